@@ -1,0 +1,44 @@
+// The per-frame costs every effect pays: a palette step, showing a page through the
+// colour table, and the feedback smear.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "platform/display.h"
+#include "platform/media_files.h"
+
+static void BM_StepShownTowardTarget(benchmark::State& state) {
+  for (int i = 0; i < 256; ++i) target_palette.red[i] = target_palette.green[i] = target_palette.blue[i] = i >> 2;
+  for (auto _ : state) {
+    clear_shown_palette();
+    step_shown_toward_target();
+    benchmark::DoNotOptimize(dac_table[767]);
+  }
+}
+BENCHMARK(BM_StepShownTowardTarget);
+
+static void BM_ShowPageThroughColourTable(benchmark::State& state) {
+  std::vector<uint32_t> texture(kScreenBytes);
+  for (int i = 0; i < kScreenBytes; ++i) page1[i] = static_cast<uint8_t>(i * 7);
+  for (auto _ : state) {
+    std::copy(page1, page1 + kScreenBytes, video_memory);
+    uint32_t argb[256];
+    build_argb_table(dac_table, argb);
+    convert_page_argb(video_memory, argb, texture.data(), kScreenWidth * 4);
+    benchmark::DoNotOptimize(texture.data());
+  }
+}
+BENCHMARK(BM_ShowPageThroughColourTable);
+
+static void BM_SmearPage(benchmark::State& state) {
+  for (int i = 0; i < kScreenBytes; ++i) page1[i] = static_cast<uint8_t>(i * 13);
+  for (auto _ : state) {
+    smear_page(page1);
+    benchmark::DoNotOptimize(page1);
+  }
+}
+BENCHMARK(BM_SmearPage);

@@ -1,0 +1,50 @@
+#include "control/effect_sequence.h"
+
+#include <cstring>
+
+#include "control/frame_clock.h"
+#include "gfx/pages.h"
+#include "platform/display.h"
+
+const EffectSlot effect_sequence[16] = {
+    {"effect_logo_feedback_zoom", nullptr, 2, 0},
+    {"effect_object_over_zoomer", nullptr, 4, 0},
+    {"effect_squares_and_credits", nullptr, 7, 0},
+    {"effect_swirl_tunnel", nullptr, 13, 0},
+    {"effect_object_in_tunnel", nullptr, 14, 0},
+    {"effect_box_over_ripples", nullptr, 17, 0},
+    {"effect_rising_picture", nullptr, 19, 0},
+    {"effect_twin_tunnel", nullptr, 20, 0},
+    {"effect_gold_object", nullptr, 22, 0},
+    {"effect_ripple_refraction", nullptr, 23, 0},
+    {"effect_polar_ripple", nullptr, 26, 0},
+    {"effect_object_on_rings", nullptr, 28, 2},
+    {"effect_star_trails", nullptr, 30, 0},
+    {"effect_stepwise_reveal", nullptr, 34, 4},
+    {"effect_greetings", nullptr, 37, 0},
+    {"effect_glow_logo", nullptr, 39, 0},
+};
+
+// Stands in for an effect that is not built yet: black frames until its end.
+static void run_placeholder_effect(const EffectSlot& slot) {
+  poll_music_state();
+  const int32_t end = slot.relative_length > 0 ? song_position + slot.relative_length : slot.end_position;
+  std::memset(page1, 0, kScreenBytes);
+  start_frame_loop();
+  do {
+    catch_up_ticks([] {});
+    wait_vertical_retrace();
+    copy_page_to_screen(page1);
+    poll_music_state();
+  } while (song_position < end);
+}
+
+void run_effect_sequence() {
+  for (const EffectSlot& slot : effect_sequence) {
+    if (slot.routine) {
+      slot.routine();
+    } else {
+      run_placeholder_effect(slot);
+    }
+  }
+}

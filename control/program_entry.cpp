@@ -1,0 +1,91 @@
+#include "control/program_entry.h"
+
+#include <cstring>
+
+#include "control/effect_sequence.h"
+#include "control/frame_clock.h"
+#include "platform/console.h"
+#include "platform/display.h"
+
+int32_t manual_sound_setup = 0;
+int32_t show_help = 0;
+MusicModule* song_module = nullptr;
+int32_t music_error = 0;
+KeyboardHandler saved_keyboard_vector = nullptr;
+uint8_t last_scancode = 0;
+
+static void check_music(int32_t result) {
+  music_error = result;
+  if (music_error != kMusicOk) music_error_exit(music_error);
+}
+
+void read_command_line(int argc, char** argv) {
+  if (argc == 1) {
+    console_print("-? for help...\n");
+    sleep_one_second();
+  } else if (argc == 2) {
+    if (std::strncmp(argv[1], "-mjusica", 8) == 0) manual_sound_setup = 1;
+    if (std::strncmp(argv[1], "-?", 2) == 0) show_help = 1;
+  }
+}
+
+void print_help() {
+  console_print("\n\n");
+  console_print(" Options available in da zumpa:\n");
+  console_print("       -? = this help\n");
+  console_print(" -mjusica = let's you select soundcard manually\n");
+  exit_program(0);
+}
+
+void init_music(int32_t manual_setup) {
+  music_startup();
+  if (manual_setup) music_sound_setup();
+  set_mode(kModeGraphics);
+  check_music(music_measure_refresh());
+  set_mode(kModeText);
+  if (!refresh_sync_ok) {
+    console_print(
+        "Warning! Unable to synchronize to display refresh!\n"
+        "This can lead to problems in music output and flickering.\n"
+        "This usually happens only when running under Windows 95 - please consider\n"
+        "running DOS programs in DOS instead.\n"
+        "Press Esc to quit or any other key to continue\n");
+    if (wait_key() == 27) exit_program(0);
+  }
+  check_music(music_init());
+  console_print("loading da modulah...\n");
+  check_music(music_load_module("raw5.xm", &song_module));
+  set_mode(kModeGraphics);
+  check_music(music_start_timer(on_retrace_tick));
+}
+
+void shutdown_music() {
+  check_music(music_stop_module());
+  check_music(music_free_module(song_module));
+  check_music(music_close());
+}
+
+void on_keyboard_interrupt(uint8_t scancode) {
+  last_scancode = scancode;
+  if (last_scancode != 1) return;
+  restore_keyboard_handler(saved_keyboard_vector);
+  set_mode(kModeText);
+  shutdown_music();
+  console_print("no harmittaa paljon...");
+  exit_program(0);
+}
+
+int32_t run_show(int argc, char** argv) {
+  read_command_line(argc, argv);
+  if (show_help) print_help();
+  init_music(manual_sound_setup);
+  saved_keyboard_vector = install_keyboard_handler(on_keyboard_interrupt);
+  check_music(music_play_module(song_module, 0));
+  check_music(music_set_sync_callback(on_music_sync));
+  run_effect_sequence();
+  restore_keyboard_handler(saved_keyboard_vector);
+  shutdown_music();
+  set_mode(kModeText);
+  console_print("hutasten tehty, mutta parhaita ollaan suatana!\n");
+  return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The two faces of the platform: `live` (a window, a tick thread, an audio device) and
+// `offline` (a virtual clock that moves in whole ticks, everything recorded). Only
+// platform/ sees this interface.
+#include <cstdint>
+
+class ModulePlayer;
+
+struct AudioSettings {
+  int32_t device = -1;  // index into the device list, -1 any, -2 silent output
+  int32_t rate = 44100;
+  bool stereo = true;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void set_mode(int32_t mode) = 0;
+  virtual void present() = 0;  // video memory and the colour table changed
+  virtual void wait_vertical_retrace() = 0;
+  virtual void wait_next_tick() = 0;
+  virtual void sleep_one_second() = 0;
+  virtual void pump() = 0;  // events, keys, audible music state
+  virtual bool measure_refresh(double* period) = 0;
+  virtual void start_ticks(double period, void (*callback)()) = 0;
+  virtual void stop_ticks() = 0;
+  virtual int32_t open_audio(const AudioSettings& settings, ModulePlayer* player) = 0;
+  virtual void start_audio() = 0;  // the player has started: its samples are heard from now
+  virtual int64_t heard_sample() = 0;
+  virtual void close_audio() = 0;
+  virtual void list_audio_devices(void (*each)(int32_t index, const char* name)) = 0;
+  virtual void shutdown() = 0;  // closes everything; safe to call twice
+};
+
+Backend& backend();
+bool offline_backend_selected();

@@ -1,0 +1,27 @@
+#pragma once
+// Text output, key input, time and the C library's random numbers, as the show
+// used them from DOS.
+#include <cstdint>
+
+void console_print(const char* text);                 // standard output
+void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void console_print_error(const char* text);           // standard error
+
+// Waits for one key without echo and returns its code (27 for Esc). At the end of
+// input it returns 0, so a run without a terminal goes on.
+int32_t wait_key();
+
+// Reads a line of input (without the newline); false at the end of input.
+bool read_line(char* buffer, int32_t size);
+
+// Waits one second (virtual on the offline backend).
+void sleep_one_second();
+
+// Shuts the platform down (window, audio, timer) and ends the program.
+[[noreturn]] void exit_program(int32_t status);
+
+// The C standard's sample generator, never reseeded: every run draws the same numbers.
+namespace crt {
+int32_t rand();
+void reset_rand();  // for tests: back to the state of a fresh start
+}  // namespace crt

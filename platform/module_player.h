@@ -1,0 +1,74 @@
+#pragma once
+// Plays one module tick by tick with the player library and keeps, for every row it
+// starts, the sample at which that row is heard, its position and its sync values. The
+// producer (the audio device's thread, or the offline clock) renders; the consumer (the
+// main flow) releases the rows whose first sample has been heard.
+#include <xmp.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/xm_sync_scan.h"
+
+struct RowStart {
+  int64_t first_sample;
+  int32_t position;
+  int32_t row;
+  int32_t sync_count;
+  uint8_t sync_values[64];
+};
+
+class ModulePlayer {
+ public:
+  ModulePlayer();
+  ~ModulePlayer();
+  ModulePlayer(const ModulePlayer&) = delete;
+  ModulePlayer& operator=(const ModulePlayer&) = delete;
+
+  // Takes the file's bytes; returns a MusicResult.
+  int32_t load(std::vector<uint8_t> bytes);
+  int32_t start(int32_t rate, bool stereo, int32_t first_position);
+  void stop();
+  bool playing() const { return playing_.load(); }
+
+  // Producer: fills `frames` sample frames (silence when not playing or after the end).
+  void render(int16_t* out, int32_t frames);
+
+  // Consumer: the row starts heard up to `heard_sample`, oldest first.
+  template <class Each>
+  void release_heard(int64_t heard_sample, Each each) {
+    for (;;) {
+      const uint32_t tail = tail_.load(std::memory_order_relaxed);
+      if (tail == head_.load(std::memory_order_acquire)) return;
+      const RowStart& r = queue_[tail % kQueueSize];
+      if (r.first_sample > heard_sample) return;
+      each(r);
+      tail_.store(tail + 1, std::memory_order_release);
+    }
+  }
+
+  int32_t channels() const { return channels_; }
+  int32_t order_count() const { return order_count_; }
+  const std::vector<SyncCell>& sync_cells() const { return sync_cells_; }
+  int64_t samples_rendered() const { return samples_rendered_.load(); }
+
+ private:
+  static constexpr uint32_t kQueueSize = 4096;
+  void next_player_tick();
+  void push(const RowStart& r);
+
+  xmp_context context_;
+  bool loaded_ = false;
+  std::atomic<bool> playing_{false};
+  bool ended_ = false;
+  int32_t channels_ = 2;
+  int32_t order_count_ = 0;
+  std::vector<SyncCell> sync_cells_;
+  std::vector<std::vector<uint8_t>> syncs_by_row_;  // [pattern * 256 + row] -> values
+  std::vector<int16_t> pending_;                    // what is left of the last tick
+  size_t pending_at_ = 0;
+  std::atomic<int64_t> samples_rendered_{0};
+  RowStart queue_[kQueueSize];
+  std::atomic<uint32_t> head_{0}, tail_{0};
+};

@@ -1,0 +1,185 @@
+// The offline backend: no window, no audio device. Time is virtual and moves in whole
+// ticks, only when the program waits or shows a frame; the music is rendered in
+// lockstep with it, so every run is the same.
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/media_files.h"
+#include "platform/module_player.h"
+#include "platform/offline.h"
+#include "platform/platform_internal.h"
+#include "platform/refresh_clock.h"
+#include "platform/settings.h"
+#include "platform/ticks.h"
+
+namespace {
+
+FrameHook frame_hook = nullptr;
+AudioHook audio_hook = nullptr;
+
+class OfflineBackend final : public Backend {
+ public:
+  OfflineBackend() : settings_(platform_settings()) {
+    if (!settings_.record_file.empty()) record_ = std::fopen(settings_.record_file.c_str(), "w");
+  }
+
+  void set_mode(int32_t mode) override { record("mode %d tick %lld\n", mode, (long long)tick_); }
+
+  void present() override {
+    while (tick_ < last_copy_tick_ + settings_.ticks_per_frame) advance();
+    last_copy_tick_ = tick_;
+    const uint32_t crc = fnv1a(dac_table, sizeof dac_table, fnv1a(video_memory, kScreenBytes));
+    record("frame %lld tick %lld crc %08x\n", (long long)frames_, (long long)tick_, crc);
+    if (!settings_.frames_dir.empty() && frames_ % settings_.frames_every == 0) {
+      std::vector<uint8_t> rgb(kScreenBytes * 3);
+      indexed_to_rgb(video_memory, dac_table, rgb.data(), kScreenBytes);
+      char name[64];
+      std::snprintf(name, sizeof name, "/frame%06lld.png", (long long)frames_);
+      write_png_rgb(settings_.frames_dir + name, rgb.data(), kScreenWidth, kScreenHeight);
+    }
+    if (frame_hook) frame_hook(video_memory, dac_table, tick_);
+    ++frames_;
+  }
+
+  void wait_vertical_retrace() override { advance(); }
+  void wait_next_tick() override { advance(); }
+  void sleep_one_second() override {
+    for (int i = 0; i < 70; ++i) advance();
+  }
+
+  void pump() override { check_injected_esc(); }
+
+  bool measure_refresh(double* period) override {
+    *period = kVgaTickRate.period();
+    return !settings_.refresh_fails;
+  }
+
+  void start_ticks(double period, void (*callback)()) override {
+    rate_ = period == kVgaTickRate.period() ? kVgaTickRate : kFallbackTickRate;
+    tick_callback_ = callback;
+  }
+  void stop_ticks() override { tick_callback_ = nullptr; }
+
+  int32_t open_audio(const AudioSettings& s, ModulePlayer* player) override {
+    audio_ = s;
+    player_ = player;
+    if (!settings_.audio_file.empty()) wav_.open(settings_.audio_file, s.rate, s.stereo ? 2 : 1);
+    return 0;
+  }
+
+  void start_audio() override {
+    audio_start_tick_ = tick_;
+    audio_running_ = true;
+    render_until(samples_until_tick(1, audio_.rate, rate_));
+    music_release_heard();
+  }
+
+  int64_t heard_sample() override {
+    if (!audio_running_) return -1;
+    return samples_until_tick(tick_ - audio_start_tick_, audio_.rate, rate_);
+  }
+
+  void close_audio() override {
+    audio_running_ = false;
+    player_ = nullptr;
+    wav_.close();
+  }
+
+  void list_audio_devices(void (*)(int32_t, const char*)) override {}
+
+  void shutdown() override {
+    close_audio();
+    tick_callback_ = nullptr;
+    if (record_) std::fclose(record_);
+    record_ = nullptr;
+  }
+
+  int64_t tick() const { return tick_; }
+
+  void record_text(const char* format, va_list args) {
+    if (record_) std::vfprintf(record_, format, args);
+  }
+
+ private:
+  void record(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    va_list args;
+    va_start(args, format);
+    record_text(format, args);
+    va_end(args);
+  }
+
+  // One retrace: the timer's callback runs, the audio of the coming tick is rendered
+  // and the rows heard from now on are released.
+  void advance() {
+    ++tick_;
+    if (tick_callback_) tick_callback_();
+    if (audio_running_ && player_) {
+      render_until(samples_until_tick(tick_ - audio_start_tick_ + 1, audio_.rate, rate_));
+      music_release_heard();
+    }
+    check_injected_esc();
+  }
+
+  void render_until(int64_t sample) {
+    const int32_t channels = audio_.stereo ? 2 : 1;
+    int64_t frames = sample - rendered_;
+    if (frames <= 0) return;
+    buffer_.resize(static_cast<size_t>(frames * channels));
+    player_->render(buffer_.data(), static_cast<int32_t>(frames));
+    wav_.write(buffer_.data(), frames);
+    if (audio_hook) audio_hook(buffer_.data(), frames, channels);
+    rendered_ = sample;
+  }
+
+  void check_injected_esc() {
+    if (settings_.esc_at_tick < 0 || esc_sent_ || frame_counter.load() < settings_.esc_at_tick) return;
+    esc_sent_ = deliver_scancode(1);
+  }
+
+  const PlatformSettings& settings_;
+  std::FILE* record_ = nullptr;
+  int64_t tick_ = 0;
+  int64_t last_copy_tick_ = INT64_MIN / 2;
+  int64_t frames_ = 0;
+  TickRate rate_ = kVgaTickRate;
+  void (*tick_callback_)() = nullptr;
+  AudioSettings audio_;
+  ModulePlayer* player_ = nullptr;
+  bool audio_running_ = false;
+  int64_t audio_start_tick_ = 0;
+  int64_t rendered_ = 0;
+  std::vector<int16_t> buffer_;
+  WavWriter wav_;
+  bool esc_sent_ = false;
+};
+
+OfflineBackend* offline_instance = nullptr;
+
+}  // namespace
+
+void forget_offline_backend(Backend* b) {
+  if (b == offline_instance) offline_instance = nullptr;
+}
+
+std::unique_ptr<Backend> make_offline_backend() {
+  auto b = std::make_unique<OfflineBackend>();
+  offline_instance = b.get();
+  return b;
+}
+
+void set_offline_frame_hook(FrameHook hook) { frame_hook = hook; }
+int64_t offline_display_tick() { return offline_instance ? offline_instance->tick() : 0; }
+void set_offline_audio_hook(AudioHook hook) { audio_hook = hook; }
+
+void record_line(const char* format, ...) {
+  if (!offline_instance) return;
+  va_list args;
+  va_start(args, format);
+  offline_instance->record_text(format, args);
+  va_end(args);
+}

@@ -1,0 +1,11 @@
+#include "platform/refresh_clock.h"
+
+#include <cmath>
+
+double retrace_wait_end(double t, double period) {
+  const double retrace = period * kRetraceFraction;
+  double k = std::floor(t / period);
+  if (t - k * period < retrace) t = k * period + retrace;  // inside one: wait for its end
+  k = std::floor(t / period);
+  return (k + 1) * period;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the environment asks of the platform. Read once, at first use.
+#include <cstdint>
+#include <string>
+
+struct PlatformSettings {
+  bool offline = false;             // MODE13_BACKEND=offline
+  int32_t ticks_per_frame = 1;      // MODE13_TICKS_PER_FRAME (offline): ticks every frame costs
+  int64_t esc_at_tick = -1;         // MODE13_ESC_AT_TICK: Esc pressed when frame_counter reaches it
+  bool refresh_fails = false;       // MODE13_REFRESH_FAILS=1: the refresh measurement fails
+  std::string record_file;          // MODE13_RECORD (offline): a line per frame shown
+  std::string frames_dir;           // MODE13_FRAMES_DIR (offline): a PNG per frame shown
+  int32_t frames_every = 1;         // MODE13_FRAMES_EVERY: only every n-th frame as PNG
+  std::string audio_file;           // MODE13_AUDIO_WAV (offline): the audio as WAV
+  double audio_latency = 0.0;       // MODE13_AUDIO_LATENCY_MS (live), in seconds
+  int32_t window_scale = 3;         // MODE13_WINDOW_SCALE (live): first window size
+  std::string screenshot_file;      // MODE13_SCREENSHOT (live): the window as PNG ...
+  int64_t screenshot_at_tick = -1;  // MODE13_SCREENSHOT_AT_TICK: ... when frame_counter reaches it
+};
+
+const PlatformSettings& platform_settings();

@@ -1,0 +1,123 @@
+// The built program from the command line to its last line, on the offline backend.
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+
+namespace {
+
+const std::vector<std::string> kOffline = {"MODE13_BACKEND=offline"};
+
+std::string dir_with_short_song(const std::string& name) {
+  const std::string dir = fresh_test_dir(name);
+  write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 4, 2, 2, 125)));
+  return dir;
+}
+
+TEST(ProgramEntry, HelpPrintsTheOptionsAndStartsNothing) {
+  const std::string dir = fresh_test_dir("help");
+  for (const char* arg : {"-?", "-?x"}) {
+    RunResult r = run_show_binary(dir, {arg}, {"MODE13_BACKEND=offline", "MODE13_RECORD=record.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "\n\n Options available in da zumpa:\n       -? = this help\n"
+              " -mjusica = let's you select soundcard manually\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_text(dir + "/record.txt").find("mode"), std::string::npos);
+  }
+}
+
+TEST(ProgramEntry, HintOnlyWithoutArguments) {
+  const std::string dir = fresh_test_dir("hint");
+  RunResult none = run_show_binary(dir, {}, kOffline);
+  EXPECT_EQ(none.out.rfind("-? for help...\nloading da modulah...\n", 0), 0u) << none.out;
+  for (std::vector<std::string> args : {std::vector<std::string>{"-?", "-?"}, {"-mjusic"}, {"x"}}) {
+    RunResult r = run_show_binary(dir, args, kOffline);
+    EXPECT_EQ(r.out, "loading da modulah...\n") << args[0];
+    EXPECT_EQ(r.status, 255);
+  }
+}
+
+TEST(ProgramEntry, MissingModuleIsAKitError) {
+  RunResult r = run_show_binary(fresh_test_dir("missing"), {"a", "b"}, kOffline);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "MIDAS Error: File does not exist\n");
+}
+
+TEST(ProgramEntry, BrokenModulesHaveTheirOwnMessages) {
+  const std::string dir = fresh_test_dir("broken");
+  std::vector<uint8_t> song = write_xm(tone_module(4, 4, 2, 2, 125));
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::vector<uint8_t>(500, 'x'), "MIDAS Error: Not a FastTracker 2 module\n"},
+      {std::vector<uint8_t>(song.begin(), song.begin() + 400), "MIDAS Error: Module file is truncated\n"},
+  };
+  for (const Case& c : cases) {
+    write_bytes(dir + "/raw5.xm", c.bytes);
+    RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
+TEST(ProgramEntry, ShowRunsToItsClosingLine) {
+  for (const char* ticks : {"1", "3"}) {
+    const std::string dir = dir_with_short_song(std::string("whole_show_") + ticks);
+    RunResult r = run_show_binary(dir, {"a", "b"},
+                                  {"MODE13_BACKEND=offline", std::string("MODE13_TICKS_PER_FRAME=") + ticks});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "loading da modulah...\nhutasten tehty, mutta parhaita ollaan suatana!\n");
+  }
+}
+
+TEST(ProgramEntry, EscEndsTheShowAtOnce) {
+  const std::string dir = dir_with_short_song("esc");
+  RunResult r = run_show_binary(
+      dir, {"a", "b"},
+      {"MODE13_BACKEND=offline", "MODE13_ESC_AT_TICK=30", "MODE13_RECORD=record.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "loading da modulah...\nno harmittaa paljon...");
+  const std::string record = read_text(dir + "/record.txt");
+  // Text mode comes back right after the frame of tick 30.
+  EXPECT_NE(record.find("mode 3"), std::string::npos);
+  EXPECT_EQ(record.substr(record.rfind("mode")), "mode 3 tick " + record.substr(record.rfind("tick ") + 5));
+}
+
+TEST(ProgramEntry, RefreshWarningWaitsForAKey) {
+  const std::string dir = dir_with_short_song("warning");
+  const std::vector<std::string> env = {"MODE13_BACKEND=offline", "MODE13_REFRESH_FAILS=1"};
+  const std::string warning =
+      "Warning! Unable to synchronize to display refresh!\n"
+      "This can lead to problems in music output and flickering.\n"
+      "This usually happens only when running under Windows 95 - please consider\n"
+      "running DOS programs in DOS instead.\n"
+      "Press Esc to quit or any other key to continue\n";
+  RunResult esc = run_show_binary(dir, {"a", "b"}, env, "\x1b");
+  EXPECT_EQ(esc.status, 0);
+  EXPECT_EQ(esc.out, warning);
+  for (const char* input : {"x", ""}) {  // any other key, or no input at all
+    RunResult go_on = run_show_binary(dir, {"a", "b"}, env, input);
+    EXPECT_EQ(go_on.status, 0);
+    EXPECT_EQ(go_on.out, warning + "loading da modulah...\nhutasten tehty, mutta parhaita ollaan suatana!\n");
+  }
+}
+
+TEST(ProgramEntry, ManualSoundSetupAsksUntilAnswered) {
+  const std::string dir = dir_with_short_song("setup");
+  RunResult r = run_show_binary(dir, {"-mjusica"}, {"MODE13_BACKEND=offline", "MODE13_AUDIO_WAV=a.wav"},
+                                "7\n1\n2\n1\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Select Sound Card\n  1: Silent output (no sound)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Invalid choice."), std::string::npos);
+  EXPECT_NE(r.out.find("Select Mixing Rate"), std::string::npos);
+  EXPECT_NE(r.out.find("Select Output Mode"), std::string::npos);
+  // 22050 Hz mono: the WAV header says so.
+  const std::string wav = read_text(dir + "/a.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(static_cast<uint8_t>(wav[22]), 1);
+  EXPECT_EQ(static_cast<uint8_t>(wav[24]) | static_cast<uint8_t>(wav[25]) << 8, 22050);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "tests/test_support.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string fresh_test_dir(const std::string& name) {
+  const fs::path dir = fs::path(MODE13_TEST_TMP) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+static std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+RunResult run_show_binary(const std::string& dir, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env, const std::string& input) {
+  write_bytes(dir + "/stdin.txt", std::vector<uint8_t>(input.begin(), input.end()));
+  std::string command = "cd " + quote(dir) + " && env";
+  for (const std::string& e : env) command += " " + quote(e);
+  command += " " + quote(MODE13_BINARY);
+  for (const std::string& a : args) command += " " + quote(a);
+  command += " <stdin.txt >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_text(dir + "/stdout.txt");
+  r.err = read_text(dir + "/stderr.txt");
+  return r;
+}
+
+XmModule tone_module(int32_t positions, int32_t rows, int32_t channels, int32_t speed, int32_t bpm) {
+  XmModule m;
+  m.name = "test tone";
+  m.channels = channels;
+  m.speed = speed;
+  m.bpm = bpm;
+  XmInstrument tone;
+  tone.name = "tone";
+  XmSample s;
+  for (int i = 0; i < 256; ++i)
+    s.data.push_back(static_cast<int16_t>(12000 * std::sin(i * 2 * M_PI / 64) + 4000 * std::sin(i * 2 * M_PI / 32)));
+  s.loop_start = 0;
+  s.loop_length = 256;
+  tone.samples.push_back(s);
+  m.instruments.push_back(tone);
+  for (int32_t p = 0; p < positions; ++p) {
+    XmPattern pattern(rows, channels);
+    pattern.at(0, 0).note = static_cast<uint8_t>(49 + p % 12);
+    pattern.at(0, 0).instrument = 1;
+    m.patterns.push_back(pattern);
+    m.orders.push_back(static_cast<uint8_t>(p));
+  }
+  return m;
+}

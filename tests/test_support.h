@@ -1,0 +1,28 @@
+#pragma once
+// Shared by the tests: a fresh folder per test, running the built program in it, and
+// small modules written on the spot.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/xm_writer.h"
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// An empty folder of its own for the named test.
+std::string fresh_test_dir(const std::string& name);
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::string read_text(const std::string& path);
+
+// Runs the show in `dir` with the given arguments and environment lines
+// ("NAME=value"), feeding `input` to its standard input.
+RunResult run_show_binary(const std::string& dir, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env, const std::string& input = "");
+
+// One instrument with a looped tone, `channels` channels, every order position playing
+// its own pattern of `rows` rows with a note on channel 0 at row 0.
+XmModule tone_module(int32_t positions, int32_t rows, int32_t channels, int32_t speed, int32_t bpm);
