@@ -10,6 +10,7 @@ struct SyncCell {
   int32_t row;
   int32_t channel;
   int32_t value;
+  bool operator==(const SyncCell&) const = default;
 };
 
 constexpr int32_t kXmEffectSync = 32;  // 'W'

@@ -1,0 +1,80 @@
+// Ticks, the catch-up loop and the retrace wait on the offline clock.
+#include <gtest/gtest.h>
+
+#include "control/frame_clock.h"
+#include "platform/display.h"
+#include "platform/music_kit.h"
+#include "platform/offline.h"
+#include "platform/refresh_clock.h"
+
+namespace {
+
+class FrameClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    restart_offline_backend();
+    music_startup();
+    music_start_timer(on_retrace_tick);
+  }
+  void TearDown() override { music_close(); }
+};
+
+TEST_F(FrameClock, CatchUpRunsOncePerTickAndAtLeastOnce) {
+  start_frame_loop();
+  int passes = 0;
+  catch_up_ticks([&] { ++passes; });
+  EXPECT_EQ(passes, 1);  // no tick yet
+  for (int i = 0; i < 3; ++i) wait_next_tick();
+  passes = 0;
+  std::vector<int32_t> indexes;
+  catch_up_ticks([&] {
+    ++passes;
+    indexes.push_back(tick_index);
+  });
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(indexes, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(ticks_this_frame, 3);
+}
+
+TEST_F(FrameClock, TicksDuringTheCatchUpAreNotReplayed) {
+  start_frame_loop();
+  wait_next_tick();
+  catch_up_ticks([] { wait_next_tick(); });  // a slow body: one more tick passes
+  EXPECT_EQ(last_frame, frame_counter.load());
+  int passes = 0;
+  catch_up_ticks([&] { ++passes; });
+  EXPECT_EQ(passes, 1);
+}
+
+TEST_F(FrameClock, EveryFrameCostsAtLeastOneTick) {
+  uint8_t page[kScreenBytes] = {};
+  set_mode(kModeGraphics);
+  const int32_t start = frame_counter.load();
+  copy_page_to_screen(page);  // the first copy: nothing to wait for
+  copy_page_to_screen(page);  // again within the same tick: the next tick comes first
+  EXPECT_EQ(frame_counter.load() - start, 1);
+  wait_vertical_retrace();
+  copy_page_to_screen(page);  // a tick has passed since the last copy
+  EXPECT_EQ(frame_counter.load() - start, 2);
+}
+
+TEST(RetraceWait, ReturnsAtTheStartOfTheNextRetrace) {
+  const double p = kVgaTickRate.period();
+  const double retrace = p * kRetraceFraction;
+  struct Case {
+    const char* when;
+    double t;
+    double returns;
+  };
+  const Case cases[] = {
+      {"at the start of a retrace", 5 * p, 6 * p},
+      {"inside a retrace", 5 * p + retrace / 2, 6 * p},
+      {"just after a retrace ended", 5 * p + retrace * 1.01, 6 * p},
+      {"just before a retrace begins", 6 * p - retrace / 10, 6 * p},
+      {"in the middle of the frame", 5.5 * p, 6 * p},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(retrace_wait_end(c.t, p), c.returns) << c.when;
+  EXPECT_NEAR(p, 1 / 70.086, 1e-6);
+}
+
+}  // namespace
