@@ -150,6 +150,30 @@ TEST(MusicSync, SyncCommandsMakeNoSound) {
   EXPECT_GT(peak, 1000);  // there is something to hear
 }
 
+// Five minutes of song: every row is heard at the tick its first sample falls in, from
+// the first row to the last, and the audio handed out matches the clock to the sample.
+TEST(MusicSync, ClockAndAudioStayInStepOverAWholeSong) {
+  OfflinePlay play(tone_module(40, 64, 2, 6, 125), "whole_song");
+  int64_t row = 0;
+  int32_t late_or_early = 0;
+  MusicInfo info{};
+  for (;;) {
+    wait_next_tick();
+    music_get_info(&info);
+    if (info.position >= 40) break;
+    const int64_t heard = info.position * 64 + info.row;
+    if (heard == row) continue;
+    ASSERT_EQ(heard, row + 1);
+    row = heard;
+    if (play.ticks() != tick_heard(row * kSamplesPerRow)) ++late_or_early;
+  }
+  EXPECT_EQ(row, 40 * 64 - 1);
+  EXPECT_EQ(late_or_early, 0);
+  EXPECT_EQ(play.ticks(), tick_heard(40 * 64 * kSamplesPerRow));  // the end, on time
+  const int64_t handed_out = static_cast<int64_t>(heard_audio.size() / 2);
+  EXPECT_EQ(handed_out, samples_until_tick(play.ticks() + 1, 44100, kVgaTickRate));
+}
+
 TEST(MusicSync, FlagTable) {
   struct Case {
     int32_t value;

@@ -72,6 +72,15 @@ TEST(ProgramEntry, ShowRunsToItsClosingLine) {
   }
 }
 
+TEST(ProgramEntry, SongThatEndsAtTheLastPositionEndsTheShow) {
+  // 39 positions: the order list runs out where the last effect would end.
+  const std::string dir = fresh_test_dir("song_end");
+  write_bytes(dir + "/raw5.xm", write_xm(tone_module(39, 4, 2, 2, 125)));
+  RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "loading da modulah...\nhutasten tehty, mutta parhaita ollaan suatana!\n");
+}
+
 TEST(ProgramEntry, EscEndsTheShowAtOnce) {
   const std::string dir = dir_with_short_song("esc");
   RunResult r = run_show_binary(

@@ -19,9 +19,11 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string read_text(const std::string& path);
 
 // Runs the show in `dir` with the given arguments and environment lines
-// ("NAME=value"), feeding `input` to its standard input.
+// ("NAME=value"), feeding `input` to its standard input; `launcher` (a command line
+// such as "xvfb-run -a") runs it when given.
 RunResult run_show_binary(const std::string& dir, const std::vector<std::string>& args,
-                          const std::vector<std::string>& env, const std::string& input = "");
+                          const std::vector<std::string>& env, const std::string& input = "",
+                          const std::string& launcher = "");
 
 // One instrument with a looped tone, `channels` channels, every order position playing
 // its own pattern of `rows` rows with a note on channel 0 at row 0.
