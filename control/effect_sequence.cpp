@@ -1,12 +1,14 @@
 #include "control/effect_sequence.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "control/frame_clock.h"
 #include "gfx/pages.h"
 #include "platform/display.h"
+#include "platform/offline.h"
 
-const EffectSlot effect_sequence[16] = {
+const EffectSlot effect_sequence[kEffectCount] = {
     {"effect_logo_feedback_zoom", nullptr, 2, 0},
     {"effect_object_over_zoomer", nullptr, 4, 0},
     {"effect_squares_and_credits", nullptr, 7, 0},
@@ -39,12 +41,32 @@ static void run_placeholder_effect(const EffectSlot& slot) {
   } while (song_position < end);
 }
 
-void run_effect_sequence() {
-  for (const EffectSlot& slot : effect_sequence) {
+static EffectHook effect_hook = nullptr;
+
+void set_effect_hook(EffectHook hook) { effect_hook = hook; }
+
+int32_t start_effect_from_environment() {
+  const char* value = std::getenv("MODE13_START_EFFECT");
+  if (!value || !*value) return 1;
+  const int32_t number = std::atoi(value);
+  return number >= 1 && number <= kEffectCount ? number : 1;
+}
+
+int32_t first_position_of_effect(int32_t number) {
+  return number <= 1 ? 0 : effect_sequence[number - 2].end_position;
+}
+
+void run_effect_sequence(int32_t first_effect) {
+  poll_music_state();
+  for (int32_t number = first_effect; number <= kEffectCount; ++number) {
+    const EffectSlot& slot = effect_sequence[number - 1];
+    record_line("effect %d position %d frame_counter %d\n", number, song_position, frame_counter.load());
+    if (effect_hook) effect_hook(number, true);
     if (slot.routine) {
       slot.routine();
     } else {
       run_placeholder_effect(slot);
     }
+    if (effect_hook) effect_hook(number, false);
   }
 }

@@ -10,6 +10,17 @@ struct EffectSlot {
   int32_t relative_length; // > 0: ends this many positions after the one it starts at
 };
 
-extern const EffectSlot effect_sequence[16];
+constexpr int32_t kEffectCount = 16;
+extern const EffectSlot effect_sequence[kEffectCount];
 
-void run_effect_sequence();
+// The effect to start the show at, 1..16: MODE13_START_EFFECT, else 1.
+int32_t start_effect_from_environment();
+// The song position at which effect `number` (1..16) starts in a run from the start.
+int32_t first_position_of_effect(int32_t number);
+
+// Told when each effect starts and when it has returned (tools follow the show with it).
+using EffectHook = void (*)(int32_t number, bool starting);
+void set_effect_hook(EffectHook hook);
+
+// Plays the effects from `first_effect` (1..16) to the last.
+void run_effect_sequence(int32_t first_effect);

@@ -80,9 +80,10 @@ int32_t run_show(int argc, char** argv) {
   if (show_help) print_help();
   init_music(manual_sound_setup);
   saved_keyboard_vector = install_keyboard_handler(on_keyboard_interrupt);
-  check_music(music_play_module(song_module, 0));
+  const int32_t first_effect = start_effect_from_environment();
+  check_music(music_play_module(song_module, first_position_of_effect(first_effect)));
   check_music(music_set_sync_callback(on_music_sync));
-  run_effect_sequence();
+  run_effect_sequence(first_effect);
   restore_keyboard_handler(saved_keyboard_vector);
   shutdown_music();
   set_mode(kModeText);

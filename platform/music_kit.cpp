@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/module_player.h"
+#include "platform/offline.h"
 #include "platform/platform_internal.h"
 #include "platform/refresh_clock.h"
 #include "platform/ticks.h"

@@ -14,3 +14,6 @@ int64_t offline_display_tick();
 
 // Replaces the running backend with a fresh offline one at tick 0 (tests, capture).
 void restart_offline_backend();
+
+// A line in the offline record file (MODE13_RECORD), when one is being written.
+void record_line(const char* format, ...) __attribute__((format(printf, 1, 2)));

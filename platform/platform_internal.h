@@ -8,6 +8,3 @@ bool deliver_scancode(uint8_t scancode);
 // Releases the rows of the module whose first sample has now been heard: the heard
 // position and row move on and the sync callback runs for their W values.
 void music_release_heard();
-
-// A line in the offline record file, when one is being written.
-void record_line(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -81,6 +81,17 @@ TEST(ProgramEntry, SongThatEndsAtTheLastPositionEndsTheShow) {
   EXPECT_EQ(r.out, "loading da modulah...\nhutasten tehty, mutta parhaita ollaan suatana!\n");
 }
 
+TEST(ProgramEntry, StartsAtTheEffectAskedFor) {
+  const std::string dir = dir_with_short_song("start_effect");
+  RunResult r = run_show_binary(dir, {"a", "b"},
+                                {"MODE13_BACKEND=offline", "MODE13_START_EFFECT=15", "MODE13_RECORD=record.txt"});
+  EXPECT_EQ(r.status, 0);
+  const std::string record = read_text(dir + "/record.txt");
+  EXPECT_EQ(record.find("effect 14 "), std::string::npos);
+  EXPECT_NE(record.find("effect 15 position 34 "), std::string::npos) << record.substr(0, 200);
+  EXPECT_NE(record.find("effect 16 position 37 "), std::string::npos);
+}
+
 TEST(ProgramEntry, EscEndsTheShowAtOnce) {
   const std::string dir = dir_with_short_song("esc");
   RunResult r = run_show_binary(
