@@ -1,0 +1,115 @@
+// mode13-capture: frame for tick, audio in lockstep, the same bytes every time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "platform/refresh_clock.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string capture_dir(const std::string& name) {
+  const std::string dir = fresh_test_dir(name);
+  fs::create_directories(dir + "/data");
+  write_bytes(dir + "/data/raw5.xm", write_xm(tone_module(40, 16, 2, 6, 125)));
+  return dir;
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+int capture(const std::string& dir, const std::string& args, const std::string& env = "") {
+  const std::string command = "cd '" + dir + "' && " + env + " '" MODE13_CAPTURE "' --no-progress " + args +
+                              " >capture.out 2>capture.err";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// "key=value" lines of ffprobe for one stream ("v:0" or "a:0").
+std::map<std::string, std::string> probe(const std::string& file, const std::string& stream) {
+  std::map<std::string, std::string> fields;
+  std::stringstream lines(output_of("ffprobe -v error -count_frames -select_streams " + stream +
+                                    " -show_entries stream=r_frame_rate,nb_read_frames,duration,width,height"
+                                    " -of default=nw=1 '" + file + "'"));
+  std::string line;
+  while (std::getline(lines, line))
+    if (auto eq = line.find('='); eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
+  return fields;
+}
+
+const double kTick = kVgaTickRate.period();
+
+TEST(Capture, ThreeSecondsOfShowAtTheRefreshRate) {
+  const std::string dir = capture_dir("capture_video");
+  ASSERT_EQ(capture(dir, "--to 3 data show.mp4"), 0) << read_text(dir + "/capture.err");
+  const auto video = probe(dir + "/show.mp4", "v:0");
+  const auto audio = probe(dir + "/show.mp4", "a:0");
+  EXPECT_EQ(video.at("r_frame_rate"), "125875/1796");
+  EXPECT_EQ(video.at("nb_read_frames"), std::to_string(static_cast<int>(std::ceil(3 / kTick))));
+  EXPECT_EQ(video.at("width"), "960");
+  EXPECT_EQ(video.at("height"), "720");
+  EXPECT_NEAR(std::stod(video.at("duration")), 211 * kTick, 1e-3);
+  EXPECT_NEAR(std::stod(audio.at("duration")), std::stod(video.at("duration")), kTick);
+  for (const auto& entry : fs::directory_iterator(dir))  // nothing half-written is left
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST(Capture, SameCaptureTwiceGivesTheSameFramesAndSound) {
+  const std::string dir = capture_dir("capture_twice");
+  ASSERT_EQ(capture(dir, "--size 640x480 --from 1 --to 4 data a.mkv"), 0);
+  ASSERT_EQ(capture(dir, "--size 640x480 --from 1 --to 4 data b.mkv"), 0);
+  auto decoded = [&](const std::string& file, const char* stream) {
+    return output_of("ffmpeg -v error -i '" + dir + "/" + file + "' -map 0:" + stream + " -f md5 -");
+  };
+  EXPECT_EQ(decoded("a.mkv", "v"), decoded("b.mkv", "v"));
+  EXPECT_EQ(decoded("a.mkv", "a"), decoded("b.mkv", "a"));
+  EXPECT_NE(decoded("a.mkv", "v"), "");
+}
+
+TEST(Capture, FramesAndWaveInsteadOfVideo) {
+  const std::string dir = capture_dir("capture_frames");
+  ASSERT_EQ(capture(dir, "--from 1 --to 2 --ticks-per-frame 3 --frames frames data"), 0)
+      << read_text(dir + "/capture.err");
+  const int64_t first = static_cast<int64_t>(std::ceil(1 / kTick)), end = static_cast<int64_t>(std::ceil(2 / kTick));
+  int pngs = 0;
+  for (const auto& entry : fs::directory_iterator(dir + "/frames")) pngs += entry.path().extension() == ".png";
+  EXPECT_EQ(pngs, end - first);
+  const int64_t samples = samples_until_tick(end, 44100, kVgaTickRate) - samples_until_tick(first, 44100, kVgaTickRate);
+  EXPECT_EQ(static_cast<int64_t>(fs::file_size(dir + "/frames/audio.wav")), 44 + samples * 4);
+}
+
+TEST(Capture, ClearErrorsAndNothingLeftBehind) {
+  const std::string dir = capture_dir("capture_errors");
+  EXPECT_NE(capture(dir, "data show.mp4", "PATH=/nonexistent"), 0);
+  EXPECT_NE(read_text(dir + "/capture.err").find("FFmpeg not found"), std::string::npos);
+  EXPECT_NE(capture(dir, "data /nonexistent/dir/show.mp4"), 0);
+  EXPECT_NE(read_text(dir + "/capture.err").find("cannot write /nonexistent/dir/show.mp4"), std::string::npos);
+  EXPECT_NE(capture(dir, "nowhere show.mp4"), 0);
+  EXPECT_NE(read_text(dir + "/capture.err").find("no raw5.xm in nowhere"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir + "/show.mp4"));
+}
+
+TEST(Capture, EffectRange) {
+  const std::string dir = capture_dir("capture_effects");
+  ASSERT_EQ(capture(dir, "--from-effect 15 --to-effect 15 --frames frames data"), 0);
+  int pngs = 0;
+  for (const auto& entry : fs::directory_iterator(dir + "/frames")) pngs += entry.path().extension() == ".png";
+  // Positions 34 to 36 of 16 rows at 120 ms a row.
+  EXPECT_NEAR(pngs * kTick, 3 * 16 * 0.12, 2 * kTick);
+}
+
+}  // namespace

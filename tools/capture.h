@@ -1,0 +1,32 @@
+#pragma once
+// Capturing the show on the offline backend: one video frame per refresh tick and the
+// music rendered in lockstep, into a video file or PNG frames and a WAV file.
+#include <cstdint>
+#include <string>
+
+struct CaptureOptions {
+  std::string data_dir = ".";
+  std::string output;           // the video file (.mp4 or .mkv)
+  std::string frames_dir;       // instead of a video: PNG frames and audio.wav here
+  int32_t from_effect = 1;
+  int32_t to_effect = 16;
+  double from_seconds = 0;      // show time, from the first note
+  double to_seconds = -1;       // < 0: to the end
+  int32_t ticks_per_frame = 1;  // how long every frame of the show takes to draw
+  int32_t width = 960;
+  int32_t height = 720;
+  int32_t quality = 18;         // x264 constant rate factor: lower is better
+  std::string preset = "veryfast";
+  bool progress = true;
+};
+
+// Checks what can be checked before the show starts; "" when all is well, else the
+// message to print.
+std::string check_capture(const CaptureOptions& options);
+
+// Runs the show and writes the capture; returns the exit status.
+int run_capture(const CaptureOptions& options);
+
+// The FFmpeg filter that shows 320x200 as a VGA monitor does at width x height: whole
+// pixels scaled by whole numbers first, then smoothed down to the exact size.
+std::string vga_scale_filter(int32_t width, int32_t height);
