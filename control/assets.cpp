@@ -1,0 +1,241 @@
+#include "control/assets.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+
+#include "gfx/blit.h"
+#include "gfx/pages.h"
+#include "gfx/pcx.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "three_d/mesh_3ds.h"
+#include "three_d/transform.h"
+
+uint8_t *pal_zumpa, *pal_zumpa21, *pal_funkade2, *pal_sp3, *pal_kukka, *pal_pallo, *pal_kuvva,
+    *pal_suatana, *pal_txt3, *pal_zumpa_ed, *pal_spare, *pal_sexy, *pal_psyka, *pal_pilvee;
+uint8_t *img_funkade2, *img_qol1, *img_zumpa2, *img_sequ, *img_sha1, *img_cred1, *img_vurtxt,
+    *img_blueb1, *img_daqol, *img_zmp3, *img_qol, *img_zumpa_ed, *img_zumpa, *img_zumpa21, *img_sexy;
+uint8_t* qol_blur_frames;
+uint8_t *pic_valo_x, *pic_skynat2, *pic_skynat5, *pic_taulup, *pic_funktek, *pic_agenta, *pic_ximutek,
+    *pic_oldskool;
+uint8_t *tex_musta, *tex_sp2, *tex_sp1, *tex_sp3, *tex_kukka, *tex_kuvva, *tex_suatana, *tex_ximu,
+    *tex_txt3, *tex_gold1, *tex_psyka, *tex_pilvee;
+uint8_t *greet_sprites_a, *greet_sprites_b;
+uint8_t *polar3_depth, *polar3_angle, *polar4_radius, *polar4_angle;
+int32_t *polar2_depth, *polar2_angle;
+uint8_t* glow_map;
+Mesh mesh_juttu1, mesh_hieno, mesh_uhvo, mesh_laatikko, mesh_t;
+
+const GreetingCut greeting_cuts[20] = {
+    {0, 0, 51, 25, 0, 0},          {51, 0, 13, 20, 0, 1275},      {64, 0, 39, 20, 0, 1535},
+    {103, 0, 19, 20, 0, 2315},     {122, 0, 27, 20, 0, 2695},     {149, 0, 72, 20, 0, 3235},
+    {221, 0, 83, 21, 1, 0},        {0, 25, 98, 26, 1, 1743},      {218, 47, 66, 15, 1, 4291},
+    {93, 20, 98, 20, 1, 6709},     {191, 21, 126, 26, 1, 8669},   {0, 51, 61, 20, 1, 11945},
+    {61, 51, 67, 25, 1, 13165},    {128, 46, 90, 26, 1, 14840},   {0, 76, 68, 20, 1, 17180},
+    {68, 76, 122, 20, 1, 18540},   {0, 96, 48, 25, 1, 20980},     {146, 96, 131, 20, 1, 22180},
+    {0, 121, 47, 20, 1, 24800},    {92, 142, 109, 25, 1, 25740},
+};
+
+namespace {
+
+// Zero-filled; the show cannot run without its buffers.
+template <class T = uint8_t>
+T* allocate(size_t count) {
+  void* block = std::calloc(count, sizeof(T));
+  if (!block) {
+    console_print_error("not enough memory for the show's buffers\n");
+    exit_program(255);
+  }
+  return static_cast<T*>(block);
+}
+
+void allocate_palette_pair(uint8_t*& first, uint8_t*& second) {
+  first = allocate(1536);
+  second = first + 768;
+}
+
+void allocate_buffers() {
+  allocate_palette_pair(pal_zumpa, pal_zumpa21);
+  allocate_palette_pair(pal_funkade2, pal_sp3);
+  allocate_palette_pair(pal_kukka, pal_pallo);
+  allocate_palette_pair(pal_kuvva, pal_suatana);
+  allocate_palette_pair(pal_txt3, pal_zumpa_ed);
+  allocate_palette_pair(pal_spare, pal_sexy);
+  pal_psyka = allocate(1536);
+  pal_pilvee = allocate(768);
+  for (uint8_t** picture : {&img_funkade2, &img_qol1, &img_zumpa2, &img_sequ, &img_sha1, &img_cred1, &img_vurtxt,
+                            &img_blueb1, &img_daqol, &img_zmp3, &img_qol, &img_zumpa_ed, &img_zumpa, &img_zumpa21,
+                            &img_sexy})
+    *picture = allocate(kScreenBytes);
+  qol_blur_frames = allocate(static_cast<size_t>(kScreenBytes) * kBlurFrames);
+  pic_valo_x = allocate(62 * 62);
+  pic_skynat2 = allocate(320 * 650);
+  pic_skynat5 = allocate(256 * 500);
+  pic_taulup = allocate(12 * 12);
+  pic_funktek = allocate(216 * 200);
+  pic_agenta = allocate(618 * 35);
+  pic_ximutek = allocate(238 * 320);
+  pic_oldskool = allocate(244 * 52);
+  for (uint8_t** texture : {&tex_musta, &tex_sp2, &tex_sp1, &tex_sp3, &tex_kukka, &tex_kuvva, &tex_suatana,
+                            &tex_ximu, &tex_txt3, &tex_gold1, &tex_psyka, &tex_pilvee})
+    *texture = allocate(65536);
+  greet_sprites_a = allocate(4675);
+  greet_sprites_b = allocate(28465);
+  polar3_depth = allocate(kScreenBytes);
+  polar3_angle = allocate(kScreenBytes);
+  polar4_radius = allocate(kScreenBytes);
+  polar4_angle = allocate(kScreenBytes);
+  polar2_depth = allocate<int32_t>(kScreenBytes);
+  polar2_angle = allocate<int32_t>(kScreenBytes);
+  glow_map = allocate(65536);
+}
+
+void load_pictures() {
+  load_pcx_screen_with_palette("funkade2.pcx", img_funkade2, pal_funkade2);
+  load_pcx_screen_at("qol1.pcx", img_qol1, 0);
+  // Entries 128..255 of the funkade2 palette become those of the tall sky picture.
+  load_pcx_palette("skynat2.pcx", pal_zumpa);
+  std::memcpy(pal_funkade2 + 384, pal_zumpa + 384, 384);
+  const struct {
+    const char* name;
+    uint8_t* picture;
+  } screens[] = {{"zumpa2.pcx", img_zumpa2}, {"sequ.pcx", img_sequ},     {"sha1.pcx", img_sha1},
+                 {"cred1.pcx", img_cred1},   {"vurtxt.pcx", img_vurtxt}, {"blueb1.pcx", img_blueb1},
+                 {"daqol.pcx", img_daqol},   {"zmp3.pcx", img_zmp3},     {"qol.pcx", img_qol}};
+  for (const auto& s : screens) load_pcx_screen_at(s.name, s.picture, 0);
+
+  for (int32_t j = 0; j < kBlurFrames; ++j) {
+    std::memcpy(qol_blur_frames + static_cast<size_t>(kScreenBytes) * j, img_qol, kScreenBytes);
+    blur_pass(img_qol);
+  }
+
+  load_pcx_screen_at("greets.pcx", page1, 0);
+  for (const GreetingCut& c : greeting_cuts)
+    cut_rect(c.x, c.y, c.w, c.h, (c.store ? greet_sprites_b : greet_sprites_a) + c.offset, page1);
+
+  load_pcx_screen_with_palette("zumpa_ed.pcx", img_zumpa_ed, pal_zumpa_ed);
+  load_pcx_screen_with_palette("zumpa.pcx", img_zumpa, pal_zumpa);
+  load_pcx_screen_with_palette("zumpa21.pcx", img_zumpa21, pal_zumpa21);
+  load_pcx_screen_with_palette("sexy.pcx", img_sexy, pal_sexy);
+
+  load_pcx_picture("valo-x.pcx", pic_valo_x, 62, 62);
+  load_pcx_picture("skynat2.pcx", pic_skynat2, 320, 650);
+  load_pcx_picture("skynat5.pcx", pic_skynat5, 256, 500);
+  load_pcx_picture("taulup.pcx", pic_taulup, 12, 12);
+  load_pcx_picture("funktek.pcx", pic_funktek, 216, 200);
+  load_pcx_picture("agenta.pcx", pic_agenta, 618, 35);
+  for (int32_t i = 0; i < 618 * 35; ++i) pic_agenta[i] >>= 2;
+  load_pcx_picture("ximutek.pcx", pic_ximutek, 238, 320);
+  load_pcx_picture("oldskool.pcx", pic_oldskool, 244, 52);
+
+  const struct {
+    const char* name;
+    uint8_t* palette;
+  } palettes[] = {{"sp3.pcx", pal_sp3},         {"kukka.pcx", pal_kukka}, {"pallo.pcx", pal_pallo},
+                  {"kuvva.pcx", pal_kuvva},     {"suatana.pcx", pal_suatana}, {"txt3.pcx", pal_txt3},
+                  {"psyka.pcx", pal_psyka},     {"pilvee.pcx", pal_pilvee}};
+  for (const auto& p : palettes) load_pcx_palette(p.name, p.palette);
+
+  const struct {
+    const char* name;
+    uint8_t* texture;
+  } textures[] = {{"musta.pcx", tex_musta}, {"sp2.pcx", tex_sp2},       {"sp1.pcx", tex_sp1},
+                  {"sp3.pcx", tex_sp3},     {"kukka.pcx", tex_kukka},   {"kuvva.pcx", tex_kuvva},
+                  {"suatana.pcx", tex_suatana}, {"ximu.pcx", tex_ximu}, {"txt3.pcx", tex_txt3},
+                  {"gold1.pcx", tex_gold1}, {"psyka.pcx", tex_psyka},   {"pilvee.pcx", tex_pilvee}};
+  for (const auto& t : textures) load_pcx_texture(t.name, t.texture);
+}
+
+void load_meshes() {
+  const struct {
+    Mesh* mesh;
+    const char* file;
+  } meshes[] = {{&mesh_juttu1, "juttu1.3ds"}, {&mesh_hieno, "hieno.3ds"}, {&mesh_uhvo, "uhvo.3ds"},
+                {&mesh_laatikko, "laatikko.3ds"}, {&mesh_t, "t.3ds"}};
+  for (int32_t i = 0; i < 5; ++i) {
+    Mesh& m = *meshes[i].mesh;
+    m.vertex_count = mesh_counts[2 * i];
+    m.face_count = mesh_counts[2 * i + 1];
+    m.vertices = allocate<MeshVertex>(m.vertex_count);
+    m.projected = allocate<ProjectedVertex>(m.vertex_count);
+    m.normals = allocate<MeshVertex>(m.vertex_count);
+    m.rotated_normals = allocate<MeshVertex>(m.vertex_count);
+    m.faces = allocate<MeshFace>(m.face_count);
+  }
+  for (const auto& entry : meshes) {
+    Mesh& m = *entry.mesh;
+    load_3ds_mesh(entry.file, 0, m.vertex_count, m.vertices, 0, 0, m.face_count, m.faces);
+    compute_vertex_normals(m.vertices, m.vertex_count, m.faces, m.face_count, m.normals);
+  }
+}
+
+}  // namespace
+
+void blur_pass(uint8_t* p) {
+  // The last pixel walked reads one byte beyond the picture on its right: that byte
+  // counts as 0.
+  for (int32_t i = 63998; i >= 3; --i) {
+    const int32_t beyond = i + 2 < kScreenBytes ? p[i + 2] : 0;
+    const int32_t v = ((p[i - 2] + p[i - 1] + p[i + 1] + beyond) >> 2) - 3;
+    p[i] = static_cast<uint8_t>(v > 0 ? v : 0);
+  }
+}
+
+// Maps around the screen centre: depth and angle for tunnels, radius and angle for
+// rings. Angles run through 256 steps a turn; a truncated value wraps to a byte.
+void compute_polar_maps() {
+  constexpr double kTurn = 6.283185307179586;
+  auto for_each_point = [](auto&& fill) {
+    for (int32_t y = -100; y <= 99; ++y) {
+      for (int32_t x = -160; x <= 159; ++x) {
+        const double r = std::sqrt(static_cast<double>(x * x + y * y));
+        const double x_safe = x == 0 ? static_cast<double>(0.001f) : x;
+        const double a = std::atan(y / x_safe);
+        const int32_t h = x >= 0 ? 128 : 0;
+        fill((y + 100) * 320 + (x + 160), r, a, h, y);
+      }
+    }
+  };
+  const int32_t centre = 100 * 320 + 160;
+  for_each_point([](int32_t i, double r, double a, int32_t h, int32_t y) {
+    polar2_depth[i] = i == centre ? std::numeric_limits<int32_t>::min()
+                                  : static_cast<int32_t>(10000.0 / r + 30.0 * std::cos(8.0 * a));
+    polar2_angle[i] = static_cast<int32_t>(y + 20.0 * std::cos(a * 256.0 / kTurn)) + h;
+  });
+  for_each_point([](int32_t i, double r, double a, int32_t h, int32_t) {
+    polar3_depth[i] = i == centre ? 0 : static_cast<uint8_t>(static_cast<int32_t>(5000.0 / r));
+    polar3_angle[i] = static_cast<uint8_t>(static_cast<int32_t>(a * 256.0 / kTurn) + h);
+  });
+  for_each_point([](int32_t i, double r, double a, int32_t h, int32_t) {
+    polar4_radius[i] = static_cast<uint8_t>(static_cast<int32_t>(r + 40.0 * std::cos(4.0 * a)));
+    polar4_angle[i] = static_cast<uint8_t>(static_cast<int32_t>(a * 256.0 / kTurn) + h);
+  });
+}
+
+void compute_glow_map() {
+  for (int32_t y = 0; y < 256; ++y) {
+    for (int32_t x = 0; x < 256; ++x) {
+      const double d = std::sqrt(static_cast<double>(x * x + y * y));
+      const double glow = d > 0 ? 2500.0 / d : 255.0;
+      glow_map[y * 256 + x] = static_cast<uint8_t>(glow < 255.0 ? static_cast<int32_t>(glow) : 255);
+    }
+  }
+}
+
+void load_assets() {
+  set_mode(kModeText);
+  console_print("initializing da demo\n");
+  allocate_buffers();
+  console_print("  unpacking&loading data&graphics..\n");
+  load_pictures();
+  console_print("  3d allocation&loading..\n");
+  build_sin_cos_tables();
+  load_meshes();
+  console_print("  calculating da oldskool..\n");
+  compute_polar_maps();
+  compute_glow_map();
+  set_mode(kModeGraphics);
+}
