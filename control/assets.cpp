@@ -57,7 +57,9 @@ void allocate_palette_pair(uint8_t*& first, uint8_t*& second) {
   second = first + 768;
 }
 
-void allocate_buffers() {
+}  // namespace
+
+void allocate_asset_buffers() {
   allocate_palette_pair(pal_zumpa, pal_zumpa21);
   allocate_palette_pair(pal_funkade2, pal_sp3);
   allocate_palette_pair(pal_kukka, pal_pallo);
@@ -92,6 +94,8 @@ void allocate_buffers() {
   polar2_angle = allocate<int32_t>(kScreenBytes);
   glow_map = allocate(65536);
 }
+
+namespace {
 
 void load_pictures() {
   load_pcx_screen_with_palette("funkade2.pcx", img_funkade2, pal_funkade2);
@@ -228,7 +232,7 @@ void compute_glow_map() {
 void load_assets() {
   set_mode(kModeText);
   console_print("initializing da demo\n");
-  allocate_buffers();
+  allocate_asset_buffers();
   console_print("  unpacking&loading data&graphics..\n");
   load_pictures();
   console_print("  3d allocation&loading..\n");

@@ -94,6 +94,9 @@ extern Mesh mesh_t;
 // lines in text mode; ends in mode 0x13.
 void load_assets();
 
+// Allocates every buffer above but the meshes' (zero-filled), as load_assets does first.
+void allocate_asset_buffers();
+
 // The precalculations, each on its own.
 void blur_pass(uint8_t* picture);  // one pass over 64000 bytes, in place
 void compute_polar_maps();

@@ -18,6 +18,7 @@ Backend& backend() {
 bool offline_backend_selected() { return platform_settings().offline; }
 
 void restart_offline_backend() {
+  reload_platform_settings();
   if (instance) {
     instance->shutdown();
     forget_offline_backend(instance.get());

@@ -26,7 +26,12 @@ static PlatformSettings read_settings() {
   return s;
 }
 
-const PlatformSettings& platform_settings() {
-  static const PlatformSettings settings = read_settings();
+// Read at first use, so a program may set its environment before that.
+static PlatformSettings& stored_settings() {
+  static PlatformSettings settings = read_settings();
   return settings;
 }
+
+const PlatformSettings& platform_settings() { return stored_settings(); }
+
+void reload_platform_settings() { stored_settings() = read_settings(); }

@@ -19,3 +19,5 @@ struct PlatformSettings {
 };
 
 const PlatformSettings& platform_settings();
+// Reads the environment again (tests and tools that set it after start-up).
+void reload_platform_settings();
