@@ -93,9 +93,7 @@ class LiveBackend final : public Backend {
     music_release_heard();
   }
 
-  // Sleeps until each of a run of retraces and looks at when it woke. A shared
-  // machine oversleeps now and then by tens of milliseconds; the median interval
-  // shows whether the ticks come steadily all the same.
+  // Sleeps until each of a run of retraces and looks at when it woke.
   bool measure_refresh(double* period) override {
     const double p = kVgaTickRate.period();
     *period = p;
@@ -106,14 +104,7 @@ class LiveBackend final : public Backend {
       wakes.push_back(seconds_since(epoch_));
       pump();
     }
-    std::vector<double> intervals;
-    for (size_t i = 1; i < wakes.size(); ++i) intervals.push_back(wakes[i] - wakes[i - 1]);
-    std::sort(intervals.begin(), intervals.end());
-    const double median = intervals[intervals.size() / 2];
-    const auto steady = std::count_if(intervals.begin(), intervals.end(),
-                                      [&](double d) { return std::fabs(d - p) < 0.25 * p; });
-    const bool ok = std::fabs(median - p) < 0.05 * p && steady * 2 >= static_cast<long>(intervals.size());
-    return ok && !settings_.refresh_fails;
+    return refresh_is_steady(wakes, p) && !settings_.refresh_fails;
   }
 
   void start_ticks(double period, void (*callback)()) override {

@@ -2,6 +2,7 @@
 // The emulated display's timing. Mode 0x13 refreshes every 800 x 449 dots of a
 // 25.175 MHz clock (70.086 Hz); without a measured refresh the timer runs at 70 Hz.
 #include <cstdint>
+#include <vector>
 
 struct TickRate {
   int64_t seconds_num;  // one tick lasts seconds_num / seconds_den seconds
@@ -23,3 +24,9 @@ inline int64_t samples_until_tick(int64_t tick, int32_t rate, TickRate r) {
 // retrace end, then waits for the next one to begin. Times in seconds from the first
 // retrace; retraces begin at multiples of `period`.
 double retrace_wait_end(double t, double period);
+
+// Whether wake-up times (seconds), taken at successive retraces, show steady ticks.
+// A shared machine oversleeps now and then by tens of milliseconds, and the waits
+// after such a hiccup return at once; judged by the median interval and the share of
+// intervals near the period, a few of those do not count against the host.
+bool refresh_is_steady(const std::vector<double>& wakes, double period);

@@ -1,6 +1,9 @@
 // Ticks, the catch-up loop and the retrace wait on the offline clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "control/frame_clock.h"
 #include "platform/display.h"
 #include "platform/music_kit.h"
@@ -75,6 +78,33 @@ TEST(RetraceWait, ReturnsAtTheStartOfTheNextRetrace) {
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(retrace_wait_end(c.t, p), c.returns) << c.when;
   EXPECT_NEAR(p, 1 / 70.086, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RefreshMeasurement, HiccupsDoNotTripItButIrregularTicksDo) {
+  const double p = kVgaTickRate.period();
+  auto wakes_at = [&](std::vector<double> lateness) {
+    std::vector<double> wakes;
+    for (size_t i = 0; i < lateness.size(); ++i) wakes.push_back(static_cast<double>(i + 1) * p + lateness[i]);
+    return wakes;
+  };
+  std::vector<double> steady(25, 0.00016);
+  EXPECT_TRUE(refresh_is_steady(wakes_at(steady), p));
+  // One wake 60 ms late: the three waits after it return at once.
+  std::vector<double> hiccup = steady;
+  hiccup[10] = 0.060;
+  for (int i = 11; i < 15; ++i) hiccup[i] = std::max(0.00016, 0.060 - (i - 10) * p);
+  EXPECT_TRUE(refresh_is_steady(wakes_at(hiccup), p));
+  // Ticks that come at 60 Hz, or at random, are not the display's.
+  std::vector<double> slow;
+  for (int i = 0; i < 25; ++i) slow.push_back((i + 1) / 60.0);
+  EXPECT_FALSE(refresh_is_steady(slow, p));
+  std::vector<double> ragged = steady;
+  for (int i = 0; i < 25; i += 2) ragged[i] = 0.007;
+  EXPECT_FALSE(refresh_is_steady(wakes_at(ragged), p));
 }
 
 }  // namespace
