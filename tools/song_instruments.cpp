@@ -148,7 +148,7 @@ XmInstrument pad() {
   });
   in.volume_envelope.points = {{0, 0}, {30, 64}, {70, 54}};
   in.volume_envelope.sustain = 2;
-  in.fadeout = 500;
+  in.fadeout = 1600;
   return in;
 }
 

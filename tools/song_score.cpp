@@ -116,8 +116,8 @@ class Composer {
   }
 
  private:
-  std::array<uint8_t, 3> pad_notes_{};
-  bool pad_sustained_ = false;
+  std::array<uint8_t, 3> pad_notes_{};  // the sounding chord, zeros when none
+  int32_t pad_bank_ = 0;
   bool lead_sounding_ = false;
 
   static void drums(XmPattern& p, const PositionPlan& plan) {
@@ -167,42 +167,46 @@ class Composer {
 
   void pad(XmPattern& p, const PositionPlan& plan) {
     static const uint8_t kPan[3] = {0x50, 0xB0, 0x80};
-    if (plan.pad == Pad::kNone || plan.pad == Pad::kStabs) {
-      if (pad_sustained_)
-        for (int32_t v = 0; v < 3; ++v) p.at(0, kChPad1 + v).note = kKeyOff;
-      pad_sustained_ = false;
-    }
+    if (plan.pad == Pad::kNone || plan.pad == Pad::kStabs) release_pad(p, 0);
     if (plan.pad == Pad::kNone) return;
     if (plan.pad == Pad::kStabs) {
       for (int32_t row = 0; row < kSongRows; ++row) {
         if (row % 16 % 6 != 0) continue;
         const auto pitches = chord_pitches(plan.chords[row / 16], plan.transpose);
         for (int32_t v = 0; v < 3; ++v)
-          p.at(row, kChPad1 + v) = {place(pitches[v], 65), kPluck, volume_column(plan.pad_volume), kSetPanning, kPan[v]};
+          p.at(row, kChPad + v) = {place(pitches[v], 65), kPluck, volume_column(plan.pad_volume), kSetPanning, kPan[v]};
       }
       return;
     }
-    for (int32_t bar = 0; bar < 4; ++bar) {
-      const auto pitches = chord_pitches(plan.chords[bar], plan.transpose);
-      for (int32_t v = 0; v < 3; ++v) {
-        const uint8_t note = place(pitches[v], 53);
-        XmCell& c = p.at(bar * 16, kChPad1 + v);
-        if (!pad_sustained_ || pad_notes_[v] != note) c = {note, kPad, 0, kSetPanning, kPan[v]};
-        c.volume = volume_column(plan.pad_volume);
-        pad_notes_[v] = note;
+    for (int32_t row = 0; row < kSongRows; ++row) {
+      int32_t volume = plan.pad_volume;
+      if (plan.pad == Pad::kFadeIn && row < 32) volume = plan.pad_volume * row / 32;
+      if (plan.pad == Pad::kFade) volume = plan.pad_volume * std::max(0, 48 - row) / 48;
+      if (plan.pad == Pad::kFade && row == 48) release_pad(p, row);
+      if (plan.pad == Pad::kFade && row >= 48) continue;
+      if (row % 16 == 0) {
+        const auto pitches = chord_pitches(plan.chords[row / 16], plan.transpose);
+        std::array<uint8_t, 3> notes{};
+        for (int32_t v = 0; v < 3; ++v) notes[static_cast<size_t>(v)] = place(pitches[v], 53);
+        if (notes != pad_notes_) {
+          release_pad(p, row);
+          pad_bank_ ^= 1;
+          for (int32_t v = 0; v < 3; ++v)
+            p.at(row, kChPad + 3 * pad_bank_ + v) = {notes[static_cast<size_t>(v)], kPad, 0, kSetPanning, kPan[v]};
+          pad_notes_ = notes;
+        }
+      } else if (plan.pad == Pad::kHold || row % 2) {
+        continue;
       }
-      pad_sustained_ = true;
+      for (int32_t v = 0; v < 3; ++v) p.at(row, kChPad + 3 * pad_bank_ + v).volume = volume_column(volume);
     }
-    for (int32_t v = 0; v < 3; ++v) {
-      for (int32_t row = 2; row < 48; row += 2) {
-        if (plan.pad == Pad::kFadeIn && row < 32)
-          p.at(row, kChPad1 + v).volume = volume_column(plan.pad_volume * row / 32);
-        if (plan.pad == Pad::kFade) p.at(row, kChPad1 + v).volume = volume_column(plan.pad_volume * (48 - row) / 48);
-      }
-      if (plan.pad == Pad::kFadeIn) p.at(0, kChPad1 + v).volume = volume_column(0);
-      if (plan.pad == Pad::kFade) p.at(48, kChPad1 + v).note = kKeyOff;
-    }
-    if (plan.pad == Pad::kFade) pad_sustained_ = false;
+  }
+
+  // Lets the sounding chord fade out from `row` on.
+  void release_pad(XmPattern& p, int32_t row) {
+    if (pad_notes_[0] != 0)
+      for (int32_t v = 0; v < 3; ++v) p.at(row, kChPad + 3 * pad_bank_ + v).note = kKeyOff;
+    pad_notes_ = {};
   }
 
   void lead(XmPattern& p, const PositionPlan& plan) {

@@ -7,19 +7,17 @@
 #include "tools/xm_writer.h"
 
 enum SongChannel : int32_t {
-  kChKick,
-  kChSnare,
-  kChHat,
-  kChBass,
-  kChPad1,
-  kChPad2,
-  kChPad3,
-  kChLead,
-  kChEcho,
-  kChArp,
-  kChFx,
-  kChSync,
-  kSongChannels,
+  kChKick = 0,
+  kChSnare = 1,
+  kChHat = 2,
+  kChBass = 3,
+  kChPad = 4,  // two banks of three: a new chord starts on one while the other releases
+  kChLead = 10,
+  kChEcho = 11,
+  kChArp = 12,
+  kChFx = 13,
+  kChSync = 14,
+  kSongChannels = 15,
 };
 
 constexpr int32_t kSongPositions = 40;
