@@ -118,6 +118,24 @@ TEST(SongModule, EveryCellIsPlayable) {
   }
 }
 
+// The samples of a pitched instrument are band-limited for their own octave: no note may
+// play the top sample an octave or more above it.
+TEST(SongModule, NoNoteAboveItsInstrumentsRange) {
+  const std::vector<XmInstrument> instruments = make_song_instruments();
+  for (const XmPattern& p : compose_song_patterns()) {
+    for (const XmCell& c : p.cells) {
+      if (c.note == 0 || c.note >= 97 || c.instrument == 0) continue;
+      const XmInstrument& in = instruments[c.instrument - 1];
+      if (in.samples.size() < 2) continue;
+      const int32_t note = c.note - 1;
+      const uint8_t sample = in.sample_for_note[note];
+      if (sample + 1u == in.samples.size() && note >= 12) {
+        EXPECT_NE(in.sample_for_note[note - 12], sample) << in.name << " note " << note;
+      }
+    }
+  }
+}
+
 // A loop joins its last frame to its first as smoothly as its own neighbouring frames.
 TEST(SongModule, LoopsJoinWithoutAStep) {
   for (const XmInstrument& in : make_song_instruments()) {

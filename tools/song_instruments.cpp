@@ -169,7 +169,7 @@ XmInstrument lead() {
 }
 
 XmInstrument pluck() {
-  XmInstrument in = pitched("pluck", 4, 6, 0.85, [](double highest) {
+  XmInstrument in = pitched("pluck", 4, 7, 0.85, [](double highest) {
     return ToneSpec{kPitchedPeriod, kPitchedPeriod * 64,
                     {{1, 1.0f, true, false}, {2, 0.35f, false, false}},
                     highest, 20.0, 3.0, 1400.0, 307};

@@ -216,6 +216,9 @@ class Composer {
       return;
     }
     const auto steps = parse_melody(plan.melody, plan.transpose);
+    // The finale, a tone higher with drums, doubles the melody an octave down instead of
+    // echoing it.
+    const bool finale = plan.transpose != 0 && plan.drums != Drums::kNone;
     for (int32_t row = 0; row < kSongRows; ++row) {
       const uint8_t n = steps[static_cast<size_t>(row)];
       if (!n) continue;
@@ -223,7 +226,11 @@ class Composer {
       const bool off = n == kKeyOff;
       p.at(row, kChLead) = off ? XmCell{kKeyOff, 0, 0, 0, 0}
                                : XmCell{n, kLead, volume_column(plan.lead_volume), kSetPanning, 0x70};
-      if (row + 3 < kSongRows)
+      if (finale)
+        p.at(row, kChEcho) = off ? XmCell{kKeyOff, 0, 0, 0, 0}
+                                 : XmCell{static_cast<uint8_t>(n - 12), kLead, volume_column(plan.lead_volume * 3 / 5),
+                                          kSetPanning, 0xA0};
+      else if (row + 3 < kSongRows)
         p.at(row + 3, kChEcho) = off ? XmCell{kKeyOff, 0, 0, 0, 0}
                                      : XmCell{n, kLead, volume_column(plan.lead_volume * 2 / 5), kSetPanning, 0xC0};
     }
