@@ -23,6 +23,8 @@ add_custom_target(mode13_default_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data/raw5.
 function(mode13_link_data_tests)
   if(TARGET mode13_tests)
     target_link_libraries(mode13_tests PRIVATE mode13_data_kit)
+    target_compile_definitions(mode13_tests PRIVATE MODE13_DATA_BINARY="$<TARGET_FILE:mode13-data>")
+    add_dependencies(mode13_tests mode13-data)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mode13_link_data_tests)

@@ -15,7 +15,7 @@ static void make_palettes(DataSet& set) {
   for (int32_t k = 0; k < 4; ++k) {
     const Rgb hue = hex(hues[k]);
     const Rgb light = {mix(hue.r, 1.0f, 0.65f), mix(hue.g, 1.0f, 0.65f), mix(hue.b, 1.0f, 0.65f)};
-    fill_gradient(banks, {{64 * k, hex(0x000000)}, {64 * k + 40, hue}, {64 * k + 63, light}});
+    fill_ramp(banks, {{64 * k, hex(0x000000)}, {64 * k + 40, hue}, {64 * k + 63, light}});
   }
   Palette& quarter = set.palettes["pal_suatana/4"];  // how the divided text line is seen
   for (int32_t i = 0; i < 768; ++i) quarter.rgb[i] = banks.rgb[(i / 3 >> 2) * 3 + i % 3];

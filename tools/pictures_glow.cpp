@@ -9,7 +9,7 @@
 #include "tools/greets_layout.h"
 
 static void make_palette(DataSet& set) {
-  fill_gradient(set.palettes["pal_pallo"], {{0, hex(0x000000)}, {40, hex(0x2c0204)}, {92, hex(0x9a1208)},
+  fill_ramp(set.palettes["pal_pallo"], {{0, hex(0x000000)}, {40, hex(0x2c0204)}, {92, hex(0x9a1208)},
                                             {150, hex(0xf05a0c)}, {200, hex(0xffc83c)}, {232, hex(0xfff0a8)},
                                             {255, hex(0xffffff)}});
 }

@@ -6,10 +6,10 @@
 #include "tools/data_set.h"
 
 static void make_palettes(DataSet& set) {
-  fill_gradient(set.palettes["pal_zumpa"], {{0, hex(0x000000)}, {40, hex(0x140a3c)}, {95, hex(0x55207a)},
+  fill_ramp(set.palettes["pal_zumpa"], {{0, hex(0x000000)}, {40, hex(0x140a3c)}, {95, hex(0x55207a)},
                                             {145, hex(0xc23c64)}, {195, hex(0xf28c32)}, {232, hex(0xffdc7c)},
                                             {255, hex(0xffffff)}});
-  fill_gradient(set.palettes["pal_sp3"], {{0, hex(0x000000)}, {60, hex(0x0c1844)}, {140, hex(0x3c6eb4)},
+  fill_ramp(set.palettes["pal_sp3"], {{0, hex(0x000000)}, {60, hex(0x0c1844)}, {140, hex(0x3c6eb4)},
                                           {210, hex(0x96d6f2)}, {255, hex(0xffffff)}});
 }
 
@@ -88,7 +88,7 @@ static Field metal_dome() {
       const float dome = std::pow(1.0f - r * r, 1.4f);
       const float hot = std::pow(clamp01(1.0f - std::hypot(dx + 0.18f, dy + 0.22f) * 2.2f), 2.0f);
       const float rings = 0.05f * std::sin(r * 38.0f) * (1.0f - r);
-      const float brushed = 0.07f * (fbm(x / 256.0f * 64.0f, y / 256.0f * 2.0f, 64, 2, 17) - 0.5f);
+      const float brushed = 0.07f * (fbm(x / 4.0f, 0.5f, 64, 2, 17) - 0.5f);
       v.at(x, y) = clamp01(0.16f + 0.62f * dome + 0.3f * hot + rings + brushed);
     }
   return v;

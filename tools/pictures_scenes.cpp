@@ -13,7 +13,7 @@ static void make_palettes(DataSet& set) {
                                                {105, hex(0xf0783c)}, {127, hex(0xffe6a0)}, {128, hex(0x020818)},
                                                {170, hex(0x0a2a6e)}, {210, hex(0x1e78c8)}, {240, hex(0x8cdcff)},
                                                {255, hex(0xffffff)}});
-  fill_gradient(set.palettes["pal_kukka"], {{0, hex(0x000000)}, {50, hex(0x28081e)}, {120, hex(0xa0285a)},
+  fill_ramp(set.palettes["pal_kukka"], {{0, hex(0x000000)}, {50, hex(0x28081e)}, {120, hex(0xa0285a)},
                                             {180, hex(0xf08cb4)}, {230, hex(0xfff5c8)}, {255, hex(0xffffff)}});
   fill_gradient(set.palettes["pal_sexy"], {{0, hex(0x000000)}, {40, hex(0x0a0a28)}, {85, hex(0x3c1e78)},
                                            {127, hex(0xa08cdc)}, {128, hex(0x140800)}, {160, hex(0x643208)},

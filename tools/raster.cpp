@@ -22,6 +22,12 @@ void fill_gradient(Palette& palette, const std::vector<GradientStop>& stops) {
   }
 }
 
+void fill_ramp(Palette& palette, const std::vector<GradientStop>& stops) {
+  fill_gradient(palette, stops);
+  for (int32_t i = stops.front().index + 1; i <= stops.back().index; ++i)
+    while (brightness(palette, i) < brightness(palette, i - 1) && palette.rgb[i * 3 + 1] < 63) ++palette.rgb[i * 3 + 1];
+}
+
 float brightness(const Palette& palette, int32_t index) {
   const uint8_t* c = palette.rgb + index * 3;
   return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];

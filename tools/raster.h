@@ -21,6 +21,9 @@ struct GradientStop {
 };
 // Entries between consecutive stops are interpolated linearly (inclusive ends).
 void fill_gradient(Palette& palette, const std::vector<GradientStop>& stops);
+// A gradient that is also a ramp: where rounding to 6 bits would let the brightness dip,
+// green is raised until each entry is at least as bright as the one before.
+void fill_ramp(Palette& palette, const std::vector<GradientStop>& stops);
 float brightness(const Palette& palette, int32_t index);  // luma, 0..63
 
 // A w x h field of floats, row-major.
