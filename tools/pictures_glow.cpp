@@ -76,11 +76,11 @@ static void make_credits(DataSet& set) {
                                       {72, 95, Typeface::sans_bold, "PICTURES"},
                                       {95, 112, Typeface::sans, "drawn by a program at build time"},
                                       {112, 138, Typeface::sans_bold, "MUSIC"},
-                                      {138, 151, Typeface::sans, "one module, note by note"},
+                                      {138, 151, Typeface::sans, "ONE MODULE, NOTE BY NOTE"},
                                       {151, 200, Typeface::serif_bold, "MODE13"}}};
   Layer cred(320, 200);
   for (const Line& line : lines) {
-    const int32_t height = line.bottom - line.top - 5;
+    const int32_t height = line.bottom - line.top - (line.bottom - line.top < 20 ? 3 : 5);
     const Field ink = fit_text(line.face, line.text, 300, std::min(height, 40));
     const bool title = line.face != Typeface::sans;
     const Layer text = title ? bevelled_text(ink, 0.55f, 1.0f, 0.22f, 1.5f, 3.0f)
