@@ -97,14 +97,14 @@ class LiveBackend final : public Backend {
   bool measure_refresh(double* period) override {
     const double p = kVgaTickRate.period();
     *period = p;
-    std::vector<double> wakes;
+    std::vector<double> lateness;
     double next = std::floor(seconds_since(epoch_) / p) + 1;
     for (int i = 0; i < 25; ++i, ++next) {
       sleep_until_time(next * p);
-      wakes.push_back(seconds_since(epoch_));
+      lateness.push_back(seconds_since(epoch_) - next * p);
       pump();
     }
-    return refresh_is_steady(wakes, p) && !settings_.refresh_fails;
+    return refresh_is_steady(lateness, p) && !settings_.refresh_fails;
   }
 
   void start_ticks(double period, void (*callback)()) override {

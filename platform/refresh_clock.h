@@ -25,8 +25,8 @@ inline int64_t samples_until_tick(int64_t tick, int32_t rate, TickRate r) {
 // retrace; retraces begin at multiples of `period`.
 double retrace_wait_end(double t, double period);
 
-// Whether wake-up times (seconds), taken at successive retraces, show steady ticks.
-// A shared machine oversleeps now and then by tens of milliseconds, and the waits
-// after such a hiccup return at once; judged by the median interval and the share of
-// intervals near the period, a few of those do not count against the host.
-bool refresh_is_steady(const std::vector<double>& wakes, double period);
+// Whether a run of waits for successive retraces shows steady ticks, from how late each
+// wait woke (seconds after the retrace it waited for). A shared machine oversleeps now
+// and then by tens of milliseconds, and the waits after such a hiccup find their
+// retrace already past; judged by the median, a few of those do not count against it.
+bool refresh_is_steady(std::vector<double> lateness, double period);

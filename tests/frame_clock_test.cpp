@@ -86,25 +86,23 @@ namespace {
 
 TEST(RefreshMeasurement, HiccupsDoNotTripItButIrregularTicksDo) {
   const double p = kVgaTickRate.period();
-  auto wakes_at = [&](std::vector<double> lateness) {
-    std::vector<double> wakes;
-    for (size_t i = 0; i < lateness.size(); ++i) wakes.push_back(static_cast<double>(i + 1) * p + lateness[i]);
-    return wakes;
-  };
   std::vector<double> steady(25, 0.00016);
-  EXPECT_TRUE(refresh_is_steady(wakes_at(steady), p));
-  // One wake 60 ms late: the three waits after it return at once.
+  EXPECT_TRUE(refresh_is_steady(steady, p));
+  // One wait 60 ms late: the four after it find their retrace already past.
   std::vector<double> hiccup = steady;
-  hiccup[10] = 0.060;
-  for (int i = 11; i < 15; ++i) hiccup[i] = std::max(0.00016, 0.060 - (i - 10) * p);
-  EXPECT_TRUE(refresh_is_steady(wakes_at(hiccup), p));
-  // Ticks that come at 60 Hz, or at random, are not the display's.
-  std::vector<double> slow;
-  for (int i = 0; i < 25; ++i) slow.push_back((i + 1) / 60.0);
-  EXPECT_FALSE(refresh_is_steady(slow, p));
-  std::vector<double> ragged = steady;
-  for (int i = 0; i < 25; i += 2) ragged[i] = 0.007;
-  EXPECT_FALSE(refresh_is_steady(wakes_at(ragged), p));
+  for (int i = 10; i < 15; ++i) hiccup[i] = 0.060 - (i - 10) * p;
+  EXPECT_TRUE(refresh_is_steady(hiccup, p));
+  // A busy machine: every wait a few milliseconds late.
+  std::vector<double> busy;
+  for (int i = 0; i < 25; ++i) busy.push_back(0.0005 + 0.0001 * (i * 7 % 25));
+  EXPECT_TRUE(refresh_is_steady(busy, p));
+  // A timer that ticks at 60 Hz drifts further behind every retrace; one that wakes
+  // half a period late as often as not is no refresh either.
+  std::vector<double> sixty_hertz, ragged = steady;
+  for (int i = 0; i < 25; ++i) sixty_hertz.push_back((i + 1) * (1 / 60.0 - p));
+  for (int i = 0; i < 25; i += 2) ragged[i] = 0.5 * p;
+  EXPECT_FALSE(refresh_is_steady(sixty_hertz, p));
+  EXPECT_FALSE(refresh_is_steady(ragged, p));
 }
 
 }  // namespace

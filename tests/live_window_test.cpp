@@ -25,7 +25,7 @@ TEST(LiveWindow, OpensShowsFramesAndEndsOnEsc) {
   write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 64, 2, 6, 125)));
   RunResult r = run_show_binary(
       dir, {"a", "b"},
-      {"SDL_AUDIODRIVER=dummy", "MODE13_ESC_AT_TICK=140", "MODE13_SCREENSHOT_AT_TICK=100",
+      {"MODE13_BACKEND=live", "SDL_AUDIODRIVER=dummy", "MODE13_ESC_AT_TICK=140", "MODE13_SCREENSHOT_AT_TICK=100",
        "MODE13_SCREENSHOT=window.png"},
       "", "xvfb-run -a -s '-screen 0 1280x1024x24'");
   EXPECT_EQ(r.status, 0) << r.err;

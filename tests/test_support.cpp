@@ -10,6 +10,10 @@
 
 namespace fs = std::filesystem;
 
+// Everything a test process runs in-process is deterministic; tests that want the live
+// backend run the program with MODE13_BACKEND=live.
+static const bool offline_in_tests = ::setenv("MODE13_BACKEND", "offline", 0) == 0;
+
 std::string fresh_test_dir(const std::string& name) {
   const fs::path dir = fs::path(MODE13_TEST_TMP) / name;
   fs::remove_all(dir);
