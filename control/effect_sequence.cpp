@@ -4,15 +4,19 @@
 #include <cstring>
 
 #include "control/frame_clock.h"
+#include "effects/logo_feedback_zoom.h"
+#include "effects/object_over_zoomer.h"
+#include "effects/squares_and_credits.h"
+#include "effects/swirl_tunnel.h"
 #include "gfx/pages.h"
 #include "platform/display.h"
 #include "platform/offline.h"
 
 const EffectSlot effect_sequence[kEffectCount] = {
-    {"effect_logo_feedback_zoom", nullptr, 2, 0},
-    {"effect_object_over_zoomer", nullptr, 4, 0},
-    {"effect_squares_and_credits", nullptr, 7, 0},
-    {"effect_swirl_tunnel", nullptr, 13, 0},
+    {"effect_logo_feedback_zoom", effect_logo_feedback_zoom, 2, 0},
+    {"effect_object_over_zoomer", effect_object_over_zoomer, 4, 0},
+    {"effect_squares_and_credits", effect_squares_and_credits, 7, 0},
+    {"effect_swirl_tunnel", effect_swirl_tunnel, 13, 0},
     {"effect_object_in_tunnel", nullptr, 14, 0},
     {"effect_box_over_ripples", nullptr, 17, 0},
     {"effect_rising_picture", nullptr, 19, 0},
