@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/assets.h"
 #include "control/frame_clock.h"
 #include "effects/logo_feedback_zoom.h"
 #include "effects/object_over_zoomer.h"
@@ -66,7 +67,8 @@ void run_effect_sequence(int32_t first_effect) {
     const EffectSlot& slot = effect_sequence[number - 1];
     record_line("effect %d position %d frame_counter %d\n", number, song_position, frame_counter.load());
     if (effect_hook) effect_hook(number, true);
-    if (slot.routine) {
+    // Without the show's assets (a run that loaded none) every effect plays as the stand-in.
+    if (slot.routine && img_funkade2 != nullptr) {
       slot.routine();
     } else {
       run_placeholder_effect(slot);
