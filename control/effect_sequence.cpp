@@ -3,16 +3,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/logo_feedback_zoom.h"
+#include "effects/object_over_zoomer.h"
+#include "effects/squares_and_credits.h"
+#include "effects/swirl_tunnel.h"
 #include "gfx/pages.h"
 #include "platform/display.h"
 #include "platform/offline.h"
 
 const EffectSlot effect_sequence[kEffectCount] = {
-    {"effect_logo_feedback_zoom", nullptr, 2, 0},
-    {"effect_object_over_zoomer", nullptr, 4, 0},
-    {"effect_squares_and_credits", nullptr, 7, 0},
-    {"effect_swirl_tunnel", nullptr, 13, 0},
+    {"effect_logo_feedback_zoom", effect_logo_feedback_zoom, 2, 0},
+    {"effect_object_over_zoomer", effect_object_over_zoomer, 4, 0},
+    {"effect_squares_and_credits", effect_squares_and_credits, 7, 0},
+    {"effect_swirl_tunnel", effect_swirl_tunnel, 13, 0},
     {"effect_object_in_tunnel", nullptr, 14, 0},
     {"effect_box_over_ripples", nullptr, 17, 0},
     {"effect_rising_picture", nullptr, 19, 0},
@@ -62,7 +67,8 @@ void run_effect_sequence(int32_t first_effect) {
     const EffectSlot& slot = effect_sequence[number - 1];
     record_line("effect %d position %d frame_counter %d\n", number, song_position, frame_counter.load());
     if (effect_hook) effect_hook(number, true);
-    if (slot.routine) {
+    // Without the show's assets (a run that loaded none) every effect plays as the stand-in.
+    if (slot.routine && img_funkade2 != nullptr) {
       slot.routine();
     } else {
       run_placeholder_effect(slot);

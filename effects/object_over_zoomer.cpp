@@ -1,0 +1,76 @@
+#include "effects/object_over_zoomer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "effects/float_step.h"
+#include "gfx/blit.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "gfx/rotozoom.h"
+#include "platform/display.h"
+#include "three_d/faces.h"
+#include "three_d/transform.h"
+
+namespace {
+constexpr int32_t kTilt = 45;
+constexpr int32_t kDepthOffset = 245;
+}  // namespace
+
+void object_over_zoomer_set_up(ObjectOverZoomer& state) {
+  state = ObjectOverZoomer{};
+  state.depth_keys.assign(mesh_juttu1.face_count, 0);
+  state.face_order.assign(mesh_juttu1.face_count, 0);
+  std::memset(video_memory, 0, kScreenBytes);
+  std::memset(page1, 0, kScreenBytes);
+  std::memset(page2, 0, kScreenBytes);
+  set_target_palette(pal_sp3);
+  clear_shown_palette();
+  step_shown_in();
+  sync_hit = 0;
+  sync_flag2 = 0;
+}
+
+void object_over_zoomer_tick(ObjectOverZoomer& state) {
+  step_shown_toward_target();
+  if (sync_flag2 == 1) {
+    sync_flag2 = 0;
+    sync_hit = 0;
+  }
+  add_float_step(state.zoom_phase, 0.04);
+  ++state.spin;
+}
+
+void object_over_zoomer_draw(ObjectOverZoomer& state) {
+  const Mesh& mesh = mesh_juttu1;
+  rotate_vertices(mesh.vertices, mesh.projected, 0, mesh.vertex_count, kTilt, 0, state.spin);
+  rotate_vertices(mesh.normals, mesh.rotated_normals, 0, mesh.vertex_count, kTilt, 0, state.spin);
+  project_vertices(mesh.projected, mesh.rotated_normals, mesh.vertex_count, kDepthOffset, 160, 120);
+  const int32_t visible = cull_and_key_faces(mesh.faces, mesh.face_count, mesh.projected, mesh.vertex_count,
+                                             state.depth_keys.data(), state.face_order.data());
+  sort_faces_by_depth(state.depth_keys.data(), state.face_order.data(), 0, visible - 1);
+
+  const double phase = state.zoom_phase;
+  const float zoom = static_cast<float>(1.5 + 0.5 * std::sin(0.5 * phase));
+  const float angle = static_cast<float>(2.0 * std::sin(phase));
+  rotozoom_texture_rect(zoom, angle, page2, tex_sp3, 20, 180, 20, 300);
+  std::memcpy(page1, page2, kScreenBytes);
+  draw_sorted_faces(mesh.faces, mesh.projected, state.face_order.data(), visible, tex_sp3, page1);
+  if (sync_hit == 1) blit_keyed(0, 0, kScreenWidth, kScreenHeight, img_sequ, page1);
+}
+
+void effect_object_over_zoomer() {
+  ObjectOverZoomer state;
+  object_over_zoomer_set_up(state);
+  start_frame_loop();
+  do {
+    catch_up_ticks([&] { object_over_zoomer_tick(state); });
+    object_over_zoomer_draw(state);
+    wait_vertical_retrace();
+    copy_page_to_screen(page1);
+    std::memset(page1, 0, kScreenBytes);
+    poll_music_state();
+  } while (song_position < 4);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Two glowing squares in 3D, one upright and one flat, turning and pulsing with a light
+// running round each; syncs reveal the credits picture from the top in eight bands,
+// flash or fade the palette, or lay a steady or shearing picture over the frame.
+// Returns at song position 7.
+#include <cstdint>
+
+struct SquarePoint {
+  int32_t x, y, z;
+};
+
+// A light running round a square in the plane of two coordinates: along `a` toward
+// a_low, along `b` toward b_low, back along `a`, back along `b`.
+struct SquareRunner {
+  uint8_t turned = 0;
+  uint8_t back = 0;
+};
+
+struct SquaresAndCredits {
+  SquarePoint points[10];
+  int32_t screen_x[10];
+  int32_t screen_y[10];
+  int32_t depth[10];
+  int32_t reveal_count = 0;  // 0..8 bands of the credits shown
+  int32_t overlay_mode = 0;  // 0 none, 1 steady, 2 shearing
+  uint8_t turn_z = 0;
+  uint8_t turn_x = 0;
+  float pulse_phase = 0.0f;
+  SquareRunner runner_a;  // point 4, on the upright square (x and y)
+  SquareRunner runner_b;  // point 9, on the flat square (x and z)
+};
+
+// Rows of the credits picture shown after 0..8 reveal steps.
+extern const uint8_t reveal_rows[9];
+
+void effect_squares_and_credits();
+
+void squares_and_credits_set_up(SquaresAndCredits& state);
+void squares_and_credits_tick(SquaresAndCredits& state);
+// Draws the frame into page1, without waiting.
+void squares_and_credits_draw(SquaresAndCredits& state);
