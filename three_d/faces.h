@@ -16,7 +16,8 @@ int32_t cull_and_key_faces(const MeshFace* faces, int32_t face_count, const Proj
 // applies every exchange to payload too. high < low changes nothing.
 void sort_faces_by_depth(int32_t* keys, int32_t* payload, int32_t low, int32_t high);
 
-// Draws face_order[visible-1] down to face_order[0] (farthest first) with
-// fill_textured_triangle; a face with any corner at depth 5 or less is skipped whole.
+// Draws face_order[visible-1] down to face_order[0] (farthest first), as
+// cull_and_key_faces and the sort left them, with fill_textured_triangle; a face with
+// any corner at depth 5 or less is skipped whole.
 void draw_sorted_faces(const MeshFace* faces, const ProjectedVertex* projected, const int32_t* face_order,
                        int32_t visible, const uint8_t* texture, uint8_t* target);
