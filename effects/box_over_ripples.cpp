@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "three_d/faces.h"
 #include "three_d/mesh_frame.h"
+#include "three_d/wrap_math.h"
 
 namespace {
 constexpr int32_t kTilt = 82;
@@ -41,7 +42,7 @@ void box_over_ripples_tick(BoxOverRipples& state) {
   state.texture_shift += 1;
   if (song_position == 16 && song_row > 48) clear_target_palette();
   state.ripple_phase = static_cast<float>(state.ripple_phase + 0.053243);
-  state.box_spin += 32768;
+  state.box_spin = wrap_add(state.box_spin, 32768);
   if (state.warp_scale < 1.0 && state.scroll_y <= -kPictureHeight)
     state.warp_scale = static_cast<float>(state.warp_scale + 0.01);
   state.scroll_y -= 1;

@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "three_d/faces.h"
 #include "three_d/mesh_frame.h"
+#include "three_d/wrap_math.h"
 
 namespace {
 constexpr int32_t kDepthOffset = 300;
@@ -42,7 +43,7 @@ void object_in_tunnel_tick(ObjectInTunnel& state) {
     brighten_shown(25);
   }
   if (song_position == 13 && song_row > 48) clear_target_palette();
-  state.tumble += 32768;
+  state.tumble = wrap_add(state.tumble, 32768);
   state.flow_offset += 3;
   state.spin_offset += 1;
 }
