@@ -13,15 +13,20 @@
 #include "platform/display.h"
 #include "platform/offline.h"
 
+#include "effects/box_over_ripples.h"
+#include "effects/object_in_tunnel.h"
+#include "effects/rising_picture.h"
+#include "effects/twin_tunnel.h"
+
 const EffectSlot effect_sequence[kEffectCount] = {
     {"effect_logo_feedback_zoom", effect_logo_feedback_zoom, 2, 0},
     {"effect_object_over_zoomer", effect_object_over_zoomer, 4, 0},
     {"effect_squares_and_credits", effect_squares_and_credits, 7, 0},
     {"effect_swirl_tunnel", effect_swirl_tunnel, 13, 0},
-    {"effect_object_in_tunnel", nullptr, 14, 0},
-    {"effect_box_over_ripples", nullptr, 17, 0},
-    {"effect_rising_picture", nullptr, 19, 0},
-    {"effect_twin_tunnel", nullptr, 20, 0},
+    {"effect_object_in_tunnel", effect_object_in_tunnel, 14, 0},
+    {"effect_box_over_ripples", effect_box_over_ripples, 17, 0},
+    {"effect_rising_picture", effect_rising_picture, 19, 0},
+    {"effect_twin_tunnel", effect_twin_tunnel, 20, 0},
     {"effect_gold_object", nullptr, 22, 0},
     {"effect_ripple_refraction", nullptr, 23, 0},
     {"effect_polar_ripple", nullptr, 26, 0},

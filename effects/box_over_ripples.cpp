@@ -1,0 +1,89 @@
+#include "effects/box_over_ripples.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "gfx/blit.h"
+#include "gfx/fixed_point.h"
+#include "gfx/grid_map.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "platform/display.h"
+#include "three_d/faces.h"
+#include "three_d/mesh_frame.h"
+#include "three_d/wrap_math.h"
+
+namespace {
+constexpr int32_t kTilt = 82;
+constexpr int32_t kDepthOffset = 300;
+constexpr int32_t kBackgroundRow = 168;
+constexpr int32_t kPictureWidth = 238;
+constexpr int32_t kPictureHeight = 320;
+constexpr int32_t kEndPosition = 17;
+}  // namespace
+
+void box_over_ripples_set_up(BoxOverRipples& state) {
+  state = BoxOverRipples{};
+  state.depth_keys.assign(mesh_laatikko.face_count, 0);
+  state.face_order.assign(mesh_laatikko.face_count, 0);
+  state.u_grid.assign(kGridInts, 0);
+  state.v_grid.assign(kGridInts, 0);
+  std::memset(page1, 0, kScreenBytes);
+  std::memset(video_memory, 0, kScreenBytes);
+  set_target_palette(pal_kuvva);
+  clear_shown_palette();
+  step_shown_in();
+}
+
+void box_over_ripples_tick(BoxOverRipples& state) {
+  step_shown_toward_target();
+  state.texture_shift += 1;
+  if (song_position == 16 && song_row > 48) clear_target_palette();
+  state.ripple_phase = static_cast<float>(state.ripple_phase + 0.053243);
+  state.box_spin = wrap_add(state.box_spin, 32768);
+  if (state.warp_scale < 1.0 && state.scroll_y <= -kPictureHeight)
+    state.warp_scale = static_cast<float>(state.warp_scale + 0.01);
+  state.scroll_y -= 1;
+}
+
+void box_over_ripples_fill_grids(BoxOverRipples& state) {
+  const double phase = state.ripple_phase;
+  const double scale = state.warp_scale;
+  const double sway_u = std::ceil(40.0 * std::sin(phase));
+  const double sway_v = std::ceil(40.0 * std::cos(phase));
+  for (int32_t j = 0; j < kGridRows; ++j) {
+    const int32_t y = 8 * j - 100;
+    for (int32_t k = 0; k < kGridColumns; ++k) {
+      const int32_t x = 8 * k - 160;
+      const double s = std::sqrt(static_cast<double>(x * x + y * y)) / 10.0;
+      state.u_grid[j * kGridStride + k] = trunc_to_int32((std::ceil(sway_u * std::cos(s)) + x) * scale * 65536.0);
+      state.v_grid[j * kGridStride + k] = trunc_to_int32((std::ceil(sway_v * std::sin(s)) + y) * scale * 65536.0);
+    }
+  }
+}
+
+void box_over_ripples_draw(BoxOverRipples& state) {
+  const Mesh& mesh = mesh_laatikko;
+  const int32_t visible = project_and_sort_mesh(mesh, kTilt, 0, (state.box_spin >> 16) & 255, kDepthOffset, 275,
+                                                100, state.depth_keys.data(), state.face_order.data());
+  box_over_ripples_fill_grids(state);
+  draw_grid_mapped_texture(state.u_grid.data(), state.v_grid.data(), tex_ximu, page1, state.texture_shift,
+                           kBackgroundRow);
+  draw_sorted_faces(mesh.faces, mesh.projected, state.face_order.data(), visible, tex_kuvva, page1);
+  blit_keyed(0, state.scroll_y, kPictureWidth, kPictureHeight, pic_ximutek, page1);
+}
+
+void effect_box_over_ripples() {
+  BoxOverRipples state;
+  box_over_ripples_set_up(state);
+  start_frame_loop();
+  do {
+    catch_up_ticks([&] { box_over_ripples_tick(state); });
+    box_over_ripples_draw(state);
+    wait_vertical_retrace();
+    copy_page_to_screen(page1);
+    poll_music_state();
+  } while (song_position < kEndPosition);
+}

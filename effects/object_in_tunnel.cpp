@@ -1,0 +1,84 @@
+#include "effects/object_in_tunnel.h"
+
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "gfx/blit.h"
+#include "gfx/lines.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "three_d/faces.h"
+#include "three_d/mesh_frame.h"
+#include "three_d/wrap_math.h"
+
+namespace {
+constexpr int32_t kDepthOffset = 300;
+constexpr int32_t kLogoWidth = 244;
+constexpr int32_t kLogoHeight = 52;
+constexpr int32_t kLogoX = 10;
+constexpr int32_t kLogoY = 12;
+constexpr int32_t kEndPosition = 14;
+}  // namespace
+
+void object_in_tunnel_set_up(ObjectInTunnel& state) {
+  state = ObjectInTunnel{};
+  state.depth_keys.assign(mesh_hieno.face_count, 0);
+  state.face_order.assign(mesh_hieno.face_count, 0);
+  std::memset(video_memory, 0, kScreenBytes);
+  std::memset(page1, 0, kScreenBytes);
+  set_target_palette(pal_kuvva);
+  clear_shown_palette();
+  step_shown_in();
+  sync_flag4 = 0;
+  sync_flag2 = 0;
+}
+
+void object_in_tunnel_tick(ObjectInTunnel& state) {
+  step_shown_toward_target();
+  if (sync_flag2 == 1) {
+    sync_flag2 = 0;
+    brighten_shown(25);
+  }
+  if (song_position == 13 && song_row > 48) clear_target_palette();
+  state.tumble = wrap_add(state.tumble, 32768);
+  state.flow_offset += 3;
+  state.spin_offset += 1;
+}
+
+void object_in_tunnel_draw(ObjectInTunnel& state) {
+  const Mesh& mesh = mesh_hieno;
+  const int32_t visible = project_and_sort_mesh(mesh, (state.tumble >> 16) & 255, 0, 0, kDepthOffset, 160, 100,
+                                                state.depth_keys.data(), state.face_order.data());
+
+  for (int32_t o = 0; o < kScreenBytes; ++o) {
+    const int32_t row = (state.spin_offset + polar3_angle[o]) & 255;
+    const int32_t column = (state.flow_offset + polar3_depth[o]) & 255;
+    page1[o] = tex_kuvva[row * 256 + column];
+  }
+  draw_sorted_faces(mesh.faces, mesh.projected, state.face_order.data(), visible, tex_kuvva, page1);
+  blit_keyed(kLogoX, kLogoY, kLogoWidth, kLogoHeight, pic_oldskool, page1);
+
+  if (sync_flag4 == 1) {
+    sync_flag4 = 0;
+    const int32_t y = kLogoY + crt::rand() % 5;
+    const int32_t x = kLogoX + crt::rand() % 5;
+    blit_keyed(x, y, kLogoWidth, kLogoHeight, pic_oldskool, page1);
+    draw_lightning_strip(page1);
+  }
+}
+
+void effect_object_in_tunnel() {
+  ObjectInTunnel state;
+  object_in_tunnel_set_up(state);
+  start_frame_loop();
+  do {
+    catch_up_ticks([&] { object_in_tunnel_tick(state); });
+    object_in_tunnel_draw(state);
+    wait_vertical_retrace();
+    copy_page_to_screen(page1);
+    poll_music_state();
+  } while (song_position < kEndPosition);
+}
