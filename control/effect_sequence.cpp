@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "control/frame_clock.h"
+#include "effects/glow_logo.h"
+#include "effects/greetings.h"
+#include "effects/star_trails.h"
+#include "effects/stepwise_reveal.h"
 #include "gfx/pages.h"
 #include "platform/display.h"
 #include "platform/offline.h"
@@ -21,10 +25,10 @@ const EffectSlot effect_sequence[kEffectCount] = {
     {"effect_ripple_refraction", nullptr, 23, 0},
     {"effect_polar_ripple", nullptr, 26, 0},
     {"effect_object_on_rings", nullptr, 28, 2},
-    {"effect_star_trails", nullptr, 30, 0},
-    {"effect_stepwise_reveal", nullptr, 34, 4},
-    {"effect_greetings", nullptr, 37, 0},
-    {"effect_glow_logo", nullptr, 39, 0},
+    {"effect_star_trails", effect_star_trails, 30, 0},
+    {"effect_stepwise_reveal", effect_stepwise_reveal, 34, 4},
+    {"effect_greetings", effect_greetings, 37, 0},
+    {"effect_glow_logo", effect_glow_logo, 39, 0},
 };
 
 // Stands in for an effect that is not built yet: black frames until its end.

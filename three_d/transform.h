@@ -19,6 +19,13 @@ void rotate_vertices(const MeshVertex* source, MeshVertex* target, int32_t first
 void rotate_vertices(const MeshVertex* source, ProjectedVertex* target, int32_t first, int32_t end,
                      int32_t angle_x, int32_t angle_y, int32_t angle_z);
 
+// The rotation of rotate_vertices for one point, without its zero-depth rule (the 2D
+// effects that project loose points add their own depth first).
+struct RotatedPoint {
+  int32_t x, y, z;
+};
+RotatedPoint rotate_point(int32_t x, int32_t y, int32_t z, int32_t angle_x, int32_t angle_y, int32_t angle_z);
+
 // Turns rotated vertices into screen points, in place: z += depth_offset, then
 // x = x*256 / z + centre_x and y = y*256 / z + centre_y (truncating), and
 // u = 2*normal.x + 127, v = 2*normal.y + 127 from the rotated normals. A vertex whose
