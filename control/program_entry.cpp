@@ -1,5 +1,7 @@
 #include "control/program_entry.h"
 
+#include "control/assets.h"
+
 #include <cstring>
 
 #include "control/effect_sequence.h"
@@ -79,6 +81,7 @@ int32_t run_show(int argc, char** argv) {
   read_command_line(argc, argv);
   if (show_help) print_help();
   init_music(manual_sound_setup);
+  load_assets();
   saved_keyboard_vector = install_keyboard_handler(on_keyboard_interrupt);
   const int32_t first_effect = start_effect_from_environment();
   check_music(music_play_module(song_module, first_position_of_effect(first_effect)));

@@ -15,6 +15,8 @@ struct RunResult {
 
 // An empty folder of its own for the named test.
 std::string fresh_test_dir(const std::string& name);
+// Links the pictures and meshes of the default data set (all but the song) into `dir`.
+void link_default_data(const std::string& dir);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string read_text(const std::string& path);
 
