@@ -1,9 +1,8 @@
 #include "control/program_entry.h"
 
-#include "control/assets.h"
-
 #include <cstring>
 
+#include "control/assets.h"
 #include "control/effect_sequence.h"
 #include "control/frame_clock.h"
 #include "platform/console.h"

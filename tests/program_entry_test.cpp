@@ -9,10 +9,10 @@ const std::vector<std::string> kOffline = {"MODE13_BACKEND=offline"};
 const std::string kLoading =
     "loading da modulah...\ninitializing da demo\n  unpacking&loading data&graphics..\n"
     "  3d allocation&loading..\n  calculating da oldskool..\n";
+const std::string kClosing = "hutasten tehty, mutta parhaita ollaan suatana!\n";
 
 std::string dir_with_short_song(const std::string& name) {
-  const std::string dir = fresh_test_dir(name);
-  link_default_data(dir);
+  const std::string dir = fresh_data_dir(name);
   write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 4, 2, 2, 125)));
   return dir;
 }
@@ -72,18 +72,17 @@ TEST(ProgramEntry, ShowRunsToItsClosingLine) {
     RunResult r = run_show_binary(dir, {"a", "b"},
                                   {"MODE13_BACKEND=offline", std::string("MODE13_TICKS_PER_FRAME=") + ticks});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kLoading + "hutasten tehty, mutta parhaita ollaan suatana!\n");
+    EXPECT_EQ(r.out, kLoading + kClosing);
   }
 }
 
 TEST(ProgramEntry, SongThatEndsAtTheLastPositionEndsTheShow) {
   // 39 positions: the order list runs out where the last effect would end.
-  const std::string dir = fresh_test_dir("song_end");
-  link_default_data(dir);
+  const std::string dir = fresh_data_dir("song_end");
   write_bytes(dir + "/raw5.xm", write_xm(tone_module(39, 4, 2, 2, 125)));
   RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kLoading + "hutasten tehty, mutta parhaita ollaan suatana!\n");
+  EXPECT_EQ(r.out, kLoading + kClosing);
 }
 
 TEST(ProgramEntry, StartsAtTheEffectAskedFor) {
@@ -125,7 +124,7 @@ TEST(ProgramEntry, RefreshWarningWaitsForAKey) {
   for (const char* input : {"x", ""}) {  // any other key, or no input at all
     RunResult go_on = run_show_binary(dir, {"a", "b"}, env, input);
     EXPECT_EQ(go_on.status, 0);
-    EXPECT_EQ(go_on.out, warning + kLoading + "hutasten tehty, mutta parhaita ollaan suatana!\n");
+    EXPECT_EQ(go_on.out, warning + kLoading + kClosing);
   }
 }
 

@@ -15,8 +15,8 @@ struct RunResult {
 
 // An empty folder of its own for the named test.
 std::string fresh_test_dir(const std::string& name);
-// Links the pictures and meshes of the default data set (all but the song) into `dir`.
-void link_default_data(const std::string& dir);
+// A folder of its own holding the default data set (linked), but for raw5.xm.
+std::string fresh_data_dir(const std::string& name);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string read_text(const std::string& path);
 

@@ -17,14 +17,3 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/raw5.xm
   DEPENDS mode13-data
   COMMENT "Writing the default data set")
 add_custom_target(mode13_default_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data/raw5.xm)
-
-# The data set's tests call the generator's library directly; the test target is made
-# after this file is read, so the link is added once the whole tree is configured.
-function(mode13_link_data_tests)
-  if(TARGET mode13_tests)
-    target_link_libraries(mode13_tests PRIVATE mode13_data_kit)
-    target_compile_definitions(mode13_tests PRIVATE MODE13_DATA_BINARY="$<TARGET_FILE:mode13-data>")
-    add_dependencies(mode13_tests mode13-data)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mode13_link_data_tests)

@@ -11,11 +11,3 @@ target_link_libraries(mode13_song_render PUBLIC mode13_core)
 
 add_executable(mode13-song-render ${CMAKE_CURRENT_LIST_DIR}/song_render_main.cpp)
 target_link_libraries(mode13-song-render PRIVATE mode13_song mode13_song_render)
-
-# The tests are defined after the tools; link the song into them once they exist.
-function(mode13_link_song_into_tests)
-  if(TARGET mode13_tests)
-    target_link_libraries(mode13_tests PRIVATE mode13_song mode13_song_render)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mode13_link_song_into_tests)
