@@ -5,18 +5,21 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/box_over_ripples.h"
+#include "effects/glow_logo.h"
+#include "effects/greetings.h"
 #include "effects/logo_feedback_zoom.h"
+#include "effects/object_in_tunnel.h"
 #include "effects/object_over_zoomer.h"
+#include "effects/rising_picture.h"
 #include "effects/squares_and_credits.h"
+#include "effects/star_trails.h"
+#include "effects/stepwise_reveal.h"
 #include "effects/swirl_tunnel.h"
+#include "effects/twin_tunnel.h"
 #include "gfx/pages.h"
 #include "platform/display.h"
 #include "platform/offline.h"
-
-#include "effects/box_over_ripples.h"
-#include "effects/object_in_tunnel.h"
-#include "effects/rising_picture.h"
-#include "effects/twin_tunnel.h"
 
 const EffectSlot effect_sequence[kEffectCount] = {
     {"effect_logo_feedback_zoom", effect_logo_feedback_zoom, 2, 0},
@@ -31,10 +34,10 @@ const EffectSlot effect_sequence[kEffectCount] = {
     {"effect_ripple_refraction", nullptr, 23, 0},
     {"effect_polar_ripple", nullptr, 26, 0},
     {"effect_object_on_rings", nullptr, 28, 2},
-    {"effect_star_trails", nullptr, 30, 0},
-    {"effect_stepwise_reveal", nullptr, 34, 4},
-    {"effect_greetings", nullptr, 37, 0},
-    {"effect_glow_logo", nullptr, 39, 0},
+    {"effect_star_trails", effect_star_trails, 30, 0},
+    {"effect_stepwise_reveal", effect_stepwise_reveal, 34, 4},
+    {"effect_greetings", effect_greetings, 37, 0},
+    {"effect_glow_logo", effect_glow_logo, 39, 0},
 };
 
 // Stands in for an effect that is not built yet: black frames until its end.

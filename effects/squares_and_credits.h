@@ -5,29 +5,17 @@
 // Returns at song position 7.
 #include <cstdint>
 
-struct SquarePoint {
-  int32_t x, y, z;
-};
-
-// A light running round a square in the plane of two coordinates: along `a` toward
-// a_low, along `b` toward b_low, back along `a`, back along `b`.
-struct SquareRunner {
-  uint8_t turned = 0;
-  uint8_t back = 0;
-};
+#include "effects/square_runners.h"
 
 struct SquaresAndCredits {
-  SquarePoint points[10];
-  int32_t screen_x[10];
-  int32_t screen_y[10];
-  int32_t depth[10];
+  SquarePoint points[kSquarePointCount];
+  ScreenPoint screen[kSquarePointCount];
   int32_t reveal_count = 0;  // 0..8 bands of the credits shown
   int32_t overlay_mode = 0;  // 0 none, 1 steady, 2 shearing
   uint8_t turn_z = 0;
   uint8_t turn_x = 0;
   float pulse_phase = 0.0f;
-  SquareRunner runner_a;  // point 4, on the upright square (x and y)
-  SquareRunner runner_b;  // point 9, on the flat square (x and z)
+  SquareRunners runners{};
 };
 
 // Rows of the credits picture shown after 0..8 reveal steps.

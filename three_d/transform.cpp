@@ -14,6 +14,19 @@ void build_sin_cos_tables() {
   }
 }
 
+RotatedPoint rotate_point(int32_t x, int32_t y, int32_t z, int32_t angle_x, int32_t angle_y, int32_t angle_z) {
+  const int32_t sy = sin_table[angle_y & 255], cy = cos_table[angle_y & 255];
+  const int32_t sz = sin_table[angle_z & 255], cz = cos_table[angle_z & 255];
+  const int32_t sx = sin_table[angle_x & 255], cx = cos_table[angle_x & 255];
+  const int32_t x1 = wrap_sub(wrap_mul(x, cy), wrap_mul(z, sy)) >> 16;
+  const int32_t z1 = wrap_add(wrap_mul(z, cy), wrap_mul(x, sy)) >> 16;
+  const int32_t x2 = wrap_sub(wrap_mul(x1, cz), wrap_mul(y, sz)) >> 16;
+  const int32_t y1 = wrap_sub(wrap_neg(wrap_mul(y, cz)), wrap_mul(x1, sz)) >> 16;
+  const int32_t y2 = wrap_add(wrap_neg(wrap_mul(y1, cx)), wrap_mul(z1, sx)) >> 16;
+  const int32_t z2 = wrap_add(wrap_mul(z1, cx), wrap_mul(y1, sx)) >> 16;
+  return {x2, y2, z2};
+}
+
 // Both record kinds share the x, y, z, u, v layout, so one body serves either target.
 template <typename Target>
 static void rotate_into(const MeshVertex* source, Target* target, int32_t first, int32_t end,

@@ -1,0 +1,89 @@
+#include "effects/star_trails.h"
+
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "gfx/blit.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "gfx/picture_ops.h"
+#include "gfx/rotozoom.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "three_d/transform.h"
+#include "three_d/wrap_math.h"
+
+namespace {
+uint8_t bank_mask[kScreenBytes];
+}
+
+void star_trails_set_up(StarTrailsState& s) {
+  for (Star& star : s.stars) {
+    star.x = crt::rand() % 400 - 200;
+    star.y = crt::rand() % 400 - 200;
+    star.z = crt::rand() % 300 - 150;
+    star.px = star.py = star.depth = 0;
+  }
+  s.spin = 0;
+  s.ring_shift = 0;
+  s.turn_shift = 0;
+  s.text_x = 320;
+  std::memset(page1, 0, kScreenBytes);
+  std::memset(page2, 0, kScreenBytes);
+  std::memset(video_memory, 0, kScreenBytes);
+  set_target_palette(pal_suatana);
+  clear_shown_palette();
+  step_shown_in();
+  sync_hit = 0;
+}
+
+void star_trails_tick(StarTrailsState& s) {
+  step_shown_toward_target();
+  if (sync_hit) {
+    sync_hit = 0;
+    brighten_shown(10);
+  }
+  s.spin = wrap_add(s.spin, 20512);
+  s.ring_shift = wrap_add(s.ring_shift, 1);
+  s.turn_shift = wrap_add(s.turn_shift, 3);
+  s.text_x = wrap_sub(s.text_x, 1);
+}
+
+void star_trails_draw_frame(StarTrailsState& s) {
+  const int32_t angle = (s.spin >> 16) & 255;
+  for (Star& star : s.stars) {
+    const RotatedPoint r = rotate_point(star.x, star.y, star.z, angle, angle, angle);
+    star.depth = r.z + 700;
+    if (star.depth == 0) star.depth = 1;
+    star.px = r.x * 256 / star.depth + 160;
+    star.py = r.y * 256 / star.depth + 100;
+  }
+  for (const Star& star : s.stars) blit_add_clamped(star.px - 6, star.py - 6, 12, 12, pic_taulup, page1, 63);
+  rotozoom_screen_keyed(0.9f, 0.0f, page1, page2, -1);
+  std::memcpy(page1, page2, kScreenBytes);
+  std::memset(page2, 0, kScreenBytes);
+  std::memset(page1, 0, kScreenWidth);
+  std::memset(page1 + 63679, 0, 320);  // from the last pixel of row 198
+  smear_page(page1);
+  for (int32_t i = 0; i < kScreenBytes; ++i) {
+    const int32_t row = (polar4_angle[i] + s.turn_shift) & 255;
+    const int32_t column = (polar4_radius[i] + s.ring_shift) & 255;
+    bank_mask[i] = tex_suatana[row * 256 + column];
+  }
+  blit_keyed(s.text_x, 155, 618, 35, pic_agenta, page1);
+  select_colour_bank(page1, page2, bank_mask);
+}
+
+void effect_star_trails() {
+  StarTrailsState s;
+  star_trails_set_up(s);
+  start_frame_loop();
+  do {
+    catch_up_ticks([&s] { star_trails_tick(s); });
+    star_trails_draw_frame(s);
+    copy_page_to_screen(page2);
+    std::memset(page2, 0, kScreenBytes);
+    poll_music_state();
+  } while (song_position < 30);
+}

@@ -1,0 +1,145 @@
+// The greetings: the runners' laps, the projection of the squares, one greeting word
+// per hit up to twenty, flashes from the twenty-first, and the fading trails.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "effects/greetings.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+#include "tests/effect_frame_checks.h"
+#include "three_d/transform.h"
+
+namespace {
+
+TEST(SquareRunners, EachRunnerLapsItsSquareIn500Ticks) {
+  SquarePoint p[kSquarePointCount];
+  std::memcpy(p, square_points_start, sizeof p);
+  SquareRunners r{};
+  const SquarePoint a_corners[4] = {{-250, 250, 300}, {-250, -250, 300}, {250, -250, 300}, {250, 250, 300}};
+  const SquarePoint b_corners[4] = {{-250, 0, 550}, {-250, 0, 50}, {250, 0, 50}, {250, 0, 550}};
+  for (int32_t lap = 0; lap < 2; ++lap) {
+    for (int32_t corner = 0; corner < 4; ++corner) {
+      for (int32_t tick = 0; tick < 125; ++tick) move_square_runners(p, r);
+      EXPECT_EQ(p[kRunnerA].x, a_corners[corner].x);
+      EXPECT_EQ(p[kRunnerA].y, a_corners[corner].y);
+      EXPECT_EQ(p[kRunnerA].z, 300);
+      EXPECT_EQ(p[kRunnerB].x, b_corners[corner].x);
+      EXPECT_EQ(p[kRunnerB].y, 0);
+      EXPECT_EQ(p[kRunnerB].z, b_corners[corner].z);
+    }
+  }
+  EXPECT_EQ(0, std::memcmp(p, square_points_start, sizeof p));
+}
+
+TEST(SquareRunners, ProjectsAtTheSwingDepth) {
+  build_sin_cos_tables();
+  ScreenPoint s[kSquarePointCount];
+  // Unturned, sin 0: 1000 away. (-250, -250, 300): -64000 / 1300 = -49.
+  project_square_points(square_points_start, 0, 0, 0.0f, s);
+  EXPECT_EQ(s[0].x, 111);
+  EXPECT_EQ(s[0].y, 51);
+  EXPECT_EQ(s[0].depth, 1300);
+  EXPECT_EQ(s[2].x, 209);
+  EXPECT_EQ(s[5].x, 100);  // -64000 / 1050 = -60
+  EXPECT_EQ(s[5].y, 100);
+  // sin(pi/2) = 1: 1500 away; (250, 0, 550): 64000 / 2050 = 31.
+  project_square_points(square_points_start, 0, 0, 1.5707964f, s);
+  EXPECT_EQ(s[7].depth, 2050);
+  EXPECT_EQ(s[7].x, 191);
+  // A quarter turn about z (64 steps) takes (250, -250) to (250, 250).
+  project_square_points(square_points_start, 0, 64, 0.0f, s);
+  EXPECT_EQ(s[1].x, 209);
+  EXPECT_EQ(s[1].y, 149);
+}
+
+// Greeting k's sprite is filled with 100 + k, so the page shows which ones are up.
+struct GreetingPictures {
+  OwnAsset store_a{greet_sprites_a, 4675};
+  OwnAsset store_b{greet_sprites_b, 28465};
+  OwnAsset glow{pic_valo_x, 62 * 62};
+  OwnAsset palette{pal_pallo, 768, 40};
+  std::vector<int32_t> owner = std::vector<int32_t>(64000, 0);  // the last greeting over each pixel
+  GreetingPictures() {
+    for (int32_t k = 1; k <= kGreetingCount; ++k) {
+      const GreetingPlace& place = greet_layout[k - 1];
+      const GreetingCut& cut = greeting_cuts[place.cut - 1];
+      uint8_t* sprite = (cut.store ? store_b.data() : store_a.data()) + cut.offset;
+      std::memset(sprite, 100 + k, cut.w * cut.h);
+      for (int32_t y = place.y; y < place.y + cut.h; ++y)
+        for (int32_t x = place.x; x < place.x + cut.w; ++x) owner[y * 320 + x] = k;
+    }
+    for (int32_t y = 29; y < 33; ++y)
+      for (int32_t x = 29; x < 33; ++x) glow[y * 62 + x] = 60;
+  }
+  // How many greetings are up, or -1 when those up are not 1..n.
+  int32_t greetings_up(const std::vector<uint8_t>& video) const {
+    std::vector<int32_t> whole(kGreetingCount + 1, 1);
+    for (int32_t i = 0; i < 64000; ++i)
+      if (owner[i] && video[i] != 100 + owner[i]) whole[owner[i]] = 0;
+    int32_t n = 0;
+    while (n < kGreetingCount && whole[n + 1]) ++n;
+    for (int32_t k = n + 2; k <= kGreetingCount; ++k)
+      if (whole[k]) return -1;
+    return n;
+  }
+};
+
+class Greetings : public testing::TestWithParam<int32_t> {};
+
+TEST_P(Greetings, OneGreetingPerHitThenFlashes) {
+  build_sin_cos_tables();
+  GreetingPictures pictures;
+  // Twenty-two hits of values 1, 17 and 18 among W 0, 2, 6 and 19, six rows apart.
+  std::vector<SyncMark> marks;
+  const int32_t values[] = {1, 17, 18, 6, 1, 17, 18, 1, 2, 17, 18, 1, 0, 17, 18, 1, 17, 19, 18, 1, 17, 18, 1, 17, 18, 1};
+  int32_t slot = 0;
+  for (int32_t position = 34; position < 37; ++position)
+    for (int32_t row = 6; row <= 60 && slot < 26; row += 6) marks.push_back({position, row, values[slot++]});
+  auto is_hit = [](const SyncMark& m) { return m.value == 1 || m.value == 17 || m.value == 18; };
+  EffectHarness h(song_with_marks(38, marks), 34, "greetings", true, GetParam());
+  sync_hit = 1;     // left over: cleared on entry
+  sync_flag4 = 1;   // not this effect's: kept
+  effect_greetings();
+
+  EXPECT_EQ(song_position, 37);
+  EXPECT_EQ(sync_flag4, 1);
+  EXPECT_EQ(sync_flag2, 1);  // raised during the effect and left alone
+  EXPECT_EQ(0, std::memcmp(page2, h.frames.back().video.data(), 64000));
+  for (int32_t x = 0; x < 320; ++x) {
+    ASSERT_EQ(page1[x], 0);
+    ASSERT_EQ(page1[199 * 320 + x], 0);
+  }
+  for (int32_t i = 0; i < 256; ++i) EXPECT_EQ(target_palette.red[i], 40);
+
+  const std::vector<int32_t> passes = tick_passes(h.frames, h.start_tick);
+  // One step in at set-up; each pass steps toward 40 and sends, then a hit past 20 adds 20.
+  int32_t shown = 1, sent = 0;
+  int32_t hits_before = 0, flashes = 0, trails = 0;
+  for (size_t j = 0; j < h.frames.size(); ++j) {
+    const ShownFrame& f = h.frames[j];
+    int32_t hits = 0;
+    for (const SyncMark& m : marks) hits += is_hit(m) && mark_seen_by(m, f);
+    ASSERT_EQ(pictures.greetings_up(f.video), std::min(hits, 20)) << "frame " << j;
+    ASSERT_LE(hits, hits_before + 1);  // hits far enough apart to be seen one by one
+    for (int32_t pass = passes[j] - (j ? passes[j - 1] : 0); pass > 0; --pass) {
+      shown += shown < 40 ? 1 : shown > 40 ? -1 : 0;
+      sent = shown;
+      if (hits > hits_before && hits > 20) {
+        shown = std::min(shown + 20, 63);
+        ++flashes;
+      }
+      hits_before = hits;
+    }
+    ASSERT_EQ(f.dac[0], sent) << "frame " << j;
+    for (int32_t i = 0; i < 64000; ++i) trails += pictures.owner[i] == 0 && f.video[i] != 0;
+  }
+  EXPECT_EQ(flashes, 2);
+  EXPECT_GT(trails, 100000);
+}
+
+INSTANTIATE_TEST_SUITE_P(TicksPerFrame, Greetings, testing::Values(1, 3));
+
+}  // namespace
