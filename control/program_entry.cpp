@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "control/assets.h"
 #include "control/effect_sequence.h"
 #include "control/frame_clock.h"
 #include "platform/console.h"
@@ -79,6 +80,7 @@ int32_t run_show(int argc, char** argv) {
   read_command_line(argc, argv);
   if (show_help) print_help();
   init_music(manual_sound_setup);
+  load_assets();
   saved_keyboard_vector = install_keyboard_handler(on_keyboard_interrupt);
   const int32_t first_effect = start_effect_from_environment();
   check_music(music_play_module(song_module, first_position_of_effect(first_effect)));

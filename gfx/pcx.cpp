@@ -50,8 +50,11 @@ std::FILE* open_or_exit(const char* name) {
 // Decodes from file byte `position`; a position the file cannot seek to decodes
 // nothing, which leaves the destination 0.
 void decode_from(std::FILE* file, int64_t position, int64_t count, uint8_t* destination) {
-  if (position < 0 || std::fseek(file, static_cast<long>(position), SEEK_SET) != 0) position = -1;
-  decode_stream(file, position < 0 ? 0 : count, destination);
+  if (position >= 0 && std::fseek(file, static_cast<long>(position), SEEK_SET) == 0) {
+    decode_stream(file, count, destination);
+  } else {
+    std::memset(destination, 0, static_cast<size_t>(count));
+  }
 }
 
 void decode_file(const char* name, int64_t position, int64_t count, uint8_t* destination) {

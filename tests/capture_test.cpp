@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 std::string capture_dir(const std::string& name) {
   const std::string dir = fresh_test_dir(name);
-  fs::create_directories(dir + "/data");
+  fs::rename(fresh_data_dir(name + "_data"), dir + "/data");
   write_bytes(dir + "/data/raw5.xm", write_xm(tone_module(40, 16, 2, 6, 125)));
   return dir;
 }

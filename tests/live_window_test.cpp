@@ -21,7 +21,7 @@ bool png_size(const std::string& path, uint32_t* width, uint32_t* height) {
 }
 
 TEST(LiveWindow, OpensShowsFramesAndEndsOnEsc) {
-  const std::string dir = fresh_test_dir("live_window");
+  const std::string dir = fresh_data_dir("live_window");
   write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 64, 2, 6, 125)));
   RunResult r = run_show_binary(
       dir, {"a", "b"},
@@ -29,7 +29,8 @@ TEST(LiveWindow, OpensShowsFramesAndEndsOnEsc) {
        "MODE13_SCREENSHOT=window.png"},
       "", "xvfb-run -a -s '-screen 0 1280x1024x24'");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "loading da modulah...\nno harmittaa paljon...");
+  EXPECT_EQ(r.out.substr(r.out.size() - 22), "no harmittaa paljon...");
+  EXPECT_EQ(r.out.rfind("loading da modulah...\ninitializing da demo\n", 0), 0u);
   uint32_t width = 0, height = 0;
   ASSERT_TRUE(png_size(dir + "/window.png", &width, &height)) << "no screenshot of the window";
   EXPECT_EQ(width * 3, height * 4);  // the window opens at 4:3

@@ -124,6 +124,7 @@ TEST(PcxLoaders, ShortFilesGiveZerosNotStrayBytes) {
   Bytes screen(kScreenBytes, 0xEE);
   load_pcx_screen_at(path.c_str(), screen.data(), 1000);  // past the end of the file
   EXPECT_EQ(screen, Bytes(kScreenBytes, 0));
+  screen.assign(kScreenBytes, 0xEE);
   load_pcx_screen_at(path.c_str(), screen.data(), -129);  // before its start
   EXPECT_EQ(screen, Bytes(kScreenBytes, 0));
 

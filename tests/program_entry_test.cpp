@@ -6,9 +6,13 @@
 namespace {
 
 const std::vector<std::string> kOffline = {"MODE13_BACKEND=offline"};
+const std::string kLoading =
+    "loading da modulah...\ninitializing da demo\n  unpacking&loading data&graphics..\n"
+    "  3d allocation&loading..\n  calculating da oldskool..\n";
+const std::string kClosing = "hutasten tehty, mutta parhaita ollaan suatana!\n";
 
 std::string dir_with_short_song(const std::string& name) {
-  const std::string dir = fresh_test_dir(name);
+  const std::string dir = fresh_data_dir(name);
   write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 4, 2, 2, 125)));
   return dir;
 }
@@ -68,17 +72,17 @@ TEST(ProgramEntry, ShowRunsToItsClosingLine) {
     RunResult r = run_show_binary(dir, {"a", "b"},
                                   {"MODE13_BACKEND=offline", std::string("MODE13_TICKS_PER_FRAME=") + ticks});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "loading da modulah...\nhutasten tehty, mutta parhaita ollaan suatana!\n");
+    EXPECT_EQ(r.out, kLoading + kClosing);
   }
 }
 
 TEST(ProgramEntry, SongThatEndsAtTheLastPositionEndsTheShow) {
   // 39 positions: the order list runs out where the last effect would end.
-  const std::string dir = fresh_test_dir("song_end");
+  const std::string dir = fresh_data_dir("song_end");
   write_bytes(dir + "/raw5.xm", write_xm(tone_module(39, 4, 2, 2, 125)));
   RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "loading da modulah...\nhutasten tehty, mutta parhaita ollaan suatana!\n");
+  EXPECT_EQ(r.out, kLoading + kClosing);
 }
 
 TEST(ProgramEntry, StartsAtTheEffectAskedFor) {
@@ -98,7 +102,7 @@ TEST(ProgramEntry, EscEndsTheShowAtOnce) {
       dir, {"a", "b"},
       {"MODE13_BACKEND=offline", "MODE13_ESC_AT_TICK=30", "MODE13_RECORD=record.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "loading da modulah...\nno harmittaa paljon...");
+  EXPECT_EQ(r.out, kLoading + "no harmittaa paljon...");
   const std::string record = read_text(dir + "/record.txt");
   // Text mode comes back right after the frame of tick 30.
   EXPECT_NE(record.find("mode 3"), std::string::npos);
@@ -120,7 +124,7 @@ TEST(ProgramEntry, RefreshWarningWaitsForAKey) {
   for (const char* input : {"x", ""}) {  // any other key, or no input at all
     RunResult go_on = run_show_binary(dir, {"a", "b"}, env, input);
     EXPECT_EQ(go_on.status, 0);
-    EXPECT_EQ(go_on.out, warning + "loading da modulah...\nhutasten tehty, mutta parhaita ollaan suatana!\n");
+    EXPECT_EQ(go_on.out, warning + kLoading + kClosing);
   }
 }
 

@@ -17,6 +17,13 @@ std::string fresh_test_dir(const std::string& name) {
   return dir.string();
 }
 
+std::string fresh_data_dir(const std::string& name) {
+  const std::string dir = fresh_test_dir(name);
+  for (const auto& entry : fs::directory_iterator(MODE13_DATA_DIR))
+    if (entry.path().filename() != "raw5.xm") fs::create_symlink(entry.path(), fs::path(dir) / entry.path().filename());
+  return dir;
+}
+
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -1,9 +1,12 @@
-// mode13-data DIR: writes the show's default data set into DIR.
+// mode13-data DIR [--contact-sheet OUT.png]: writes the show's default data set into DIR,
+// the same bytes on every run, and optionally a sheet of every picture for review.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "tools/data_set.h"
 #include "tools/song.h"
 
 static bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -13,8 +16,9 @@ static bool write_file(const std::filesystem::path& path, const std::vector<uint
 }
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mode13-data DIR\n");
+  const bool sheet = argc == 4 && std::strcmp(argv[2], "--contact-sheet") == 0;
+  if (argc != 2 && !sheet) {
+    std::fprintf(stderr, "usage: mode13-data DIR [--contact-sheet OUT.png]\n");
     return 2;
   }
   const std::filesystem::path dir = argv[1];
@@ -22,6 +26,16 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, error);
   if (!write_file(dir / "raw5.xm", make_song_module())) {
     std::fprintf(stderr, "mode13-data: cannot write into %s\n", argv[1]);
+    return 1;
+  }
+  const DataSet set = build_data_set();
+  for (const auto& [name, bytes] : encode_data_set(set))
+    if (!write_file(dir / name, bytes)) {
+      std::fprintf(stderr, "mode13-data: cannot write %s into %s\n", name.c_str(), argv[1]);
+      return 1;
+    }
+  if (sheet && !write_contact_sheet(set, argv[3])) {
+    std::fprintf(stderr, "mode13-data: cannot write %s\n", argv[3]);
     return 1;
   }
   return 0;

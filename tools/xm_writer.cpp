@@ -80,7 +80,10 @@ void write_instrument(Out& out, const XmInstrument& in) {
   }
   out.u8(envelope_type(in.volume_envelope));
   out.u8(envelope_type(in.panning_envelope));
-  out.u32(0);  // vibrato type, sweep, depth, rate
+  out.u8(in.vibrato_type);
+  out.u8(in.vibrato_sweep);
+  out.u8(in.vibrato_depth);
+  out.u8(in.vibrato_rate);
   out.u16(in.fadeout);
   out.text("", 22);
 

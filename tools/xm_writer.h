@@ -54,6 +54,10 @@ struct XmInstrument {
   XmEnvelope volume_envelope;
   XmEnvelope panning_envelope;
   uint16_t fadeout = 0;
+  uint8_t vibrato_type = 0;  // automatic vibrato: 0 sine, 1 square, 2 ramp down, 3 ramp up
+  uint8_t vibrato_sweep = 0;
+  uint8_t vibrato_depth = 0;
+  uint8_t vibrato_rate = 0;
 };
 
 struct XmModule {

@@ -1,0 +1,402 @@
+// The default data set, checked on files the generator writes into a fresh folder: the
+// formats as the show reads them, third-party readers, and what the effects rely on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+#include "tools/greets_layout.h"
+#include "tools/pcx_writer.h"
+#include "tools/tds_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
+
+std::string capture(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+struct Decoded {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  std::array<uint8_t, 768> palette6{};
+};
+
+// Checks the file against the format and decodes it: header dimensions, one stream of
+// exactly width*height pixels ending at the marker, 768 palette bytes of 6-bit values times 4.
+Decoded decode_pcx(const std::string& path) {
+  const std::vector<uint8_t> b = read_file(path);
+  Decoded d;
+  EXPECT_GE(b.size(), 128u + 769u) << path;
+  if (b.size() < 128 + 769) return d;
+  EXPECT_EQ(b[0], 10) << path;
+  EXPECT_EQ(b[2], 1) << path;
+  EXPECT_EQ(b[3], 8) << path;
+  EXPECT_EQ(b[65], 1) << path;
+  d.width = static_cast<int32_t>(le16(b, 8) - le16(b, 4) + 1);
+  d.height = static_cast<int32_t>(le16(b, 10) - le16(b, 6) + 1);
+  EXPECT_EQ(static_cast<int32_t>(le16(b, 66)), d.width) << path;
+  const size_t count = static_cast<size_t>(d.width) * d.height, marker = b.size() - 769;
+  size_t at = 128;
+  while (d.pixels.size() < count && at < marker) {
+    const uint8_t code = b[at++];
+    if ((code & 0xC0) == 0xC0) {
+      const uint8_t value = b[at++];
+      EXPECT_LE(d.pixels.size() + (code & 0x3F), count) << path << ": a run crosses the end";
+      d.pixels.insert(d.pixels.end(), code & 0x3F, value);
+    } else {
+      d.pixels.push_back(code);
+    }
+  }
+  EXPECT_EQ(d.pixels.size(), count) << path;
+  EXPECT_EQ(at, marker) << path << ": the stream must end at the palette marker";
+  EXPECT_EQ(b[marker], 12) << path;
+  for (size_t i = 0; i < 768; ++i) {
+    EXPECT_EQ(b[marker + 1 + i] % 4, 0) << path;
+    d.palette6[i] = static_cast<uint8_t>(b[marker + 1 + i] / 4);
+  }
+  return d;
+}
+
+struct Mesh {
+  std::vector<std::array<float, 3>> vertices;
+  std::vector<std::array<uint32_t, 3>> faces;
+};
+
+// Walks the chunks the show's reader knows and collects the last vertex and face lists.
+void walk_3ds(const std::vector<uint8_t>& b, size_t at, size_t end, Mesh& mesh) {
+  while (at + 6 <= end) {
+    const uint32_t id = le16(b, at), length = le32(b, at + 2);
+    ASSERT_GE(length, 6u);
+    ASSERT_LE(at + length, end);
+    size_t data = at + 6;
+    if (id == 0x4D4D || id == 0x3D3D || id == 0x4100) walk_3ds(b, data, at + length, mesh);
+    if (id == 0x4000) {
+      while (b[data] != 0) ++data;
+      walk_3ds(b, data + 1, at + length, mesh);
+    }
+    if (id == 0x4110) {
+      const uint32_t n = le16(b, data);
+      for (uint32_t i = 0; i < n; ++i) {
+        std::array<float, 3> v;
+        std::memcpy(v.data(), &b[data + 2 + i * 12], 12);
+        mesh.vertices.push_back(v);
+      }
+    }
+    if (id == 0x4120) {
+      const uint32_t n = le16(b, data);
+      for (uint32_t i = 0; i < n; ++i)
+        mesh.faces.push_back({le16(b, data + 2 + i * 8), le16(b, data + 4 + i * 8), le16(b, data + 6 + i * 8)});
+    }
+    at += length;
+  }
+}
+
+struct PictureSpec {
+  const char* file;
+  int32_t width, height;
+};
+
+const PictureSpec kPictures[] = {
+    {"funkade2.pcx", 320, 200}, {"qol1.pcx", 320, 200},    {"zumpa2.pcx", 320, 200},  {"sequ.pcx", 320, 200},
+    {"sha1.pcx", 320, 200},     {"cred1.pcx", 320, 200},   {"vurtxt.pcx", 320, 200},  {"blueb1.pcx", 320, 200},
+    {"daqol.pcx", 320, 200},    {"zmp3.pcx", 320, 200},    {"qol.pcx", 320, 200},     {"greets.pcx", 320, 200},
+    {"zumpa_ed.pcx", 320, 200}, {"zumpa.pcx", 320, 200},   {"zumpa21.pcx", 320, 200}, {"sexy.pcx", 320, 200},
+    {"valo-x.pcx", 62, 62},     {"skynat2.pcx", 320, 650}, {"skynat5.pcx", 256, 500}, {"taulup.pcx", 12, 12},
+    {"funktek.pcx", 216, 200},  {"agenta.pcx", 618, 35},   {"ximutek.pcx", 238, 320}, {"oldskool.pcx", 244, 52},
+    {"musta.pcx", 256, 256},    {"sp2.pcx", 256, 256},     {"sp1.pcx", 256, 256},     {"sp3.pcx", 256, 256},
+    {"kukka.pcx", 256, 256},    {"kuvva.pcx", 256, 256},   {"suatana.pcx", 256, 256}, {"ximu.pcx", 256, 256},
+    {"txt3.pcx", 256, 256},     {"gold1.pcx", 256, 256},   {"psyka.pcx", 256, 256},   {"pilvee.pcx", 256, 256},
+    {"pallo.pcx", 0, 0},  // read only for its palette: any size
+};
+
+struct MeshSpec {
+  const char* file;
+  size_t vertices, faces;
+};
+
+const MeshSpec kMeshes[] = {{"juttu1.3ds", 440, 848},
+                            {"hieno.3ds", 576, 1120},
+                            {"uhvo.3ds", 644, 848},
+                            {"laatikko.3ds", 160, 240},
+                            {"t.3ds", 130, 256}};
+
+void generate(const std::string& dir) {
+  ASSERT_EQ(std::system(("'" + std::string(MODE13_DATA_BINARY) + "' '" + dir + "'").c_str()), 0);
+}
+
+// One generated folder per test process (CTest runs the tests side by side).
+class DefaultData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fresh_test_dir("default_data_" + std::to_string(getpid()));
+    generate(dir_);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static Decoded picture(const std::string& file) { return decode_pcx(dir_ + "/" + file); }
+  static std::string dir_;
+};
+std::string DefaultData::dir_;
+
+float luma(const std::array<uint8_t, 768>& p, int32_t i) {
+  return 0.299f * p[i * 3] + 0.587f * p[i * 3 + 1] + 0.114f * p[i * 3 + 2];
+}
+
+}  // namespace
+
+TEST(PcxWriter, WritesOneContinuousStreamWithRunsForHighValues) {
+  const uint8_t pixels[6] = {0xC0, 0xC0, 5, 5, 5, 0xFF};  // 3 x 2: a run crosses the row end
+  uint8_t palette[768] = {};
+  palette[0] = 63, palette[5] = 1;
+  const std::vector<uint8_t> b = encode_pcx(3, 2, pixels, palette);
+  ASSERT_EQ(b.size(), 128u + 6u + 1u + 768u);
+  EXPECT_EQ(le16(b, 8), 2u);
+  EXPECT_EQ(le16(b, 10), 1u);
+  EXPECT_EQ(le16(b, 66), 3u);
+  const std::vector<uint8_t> stream(b.begin() + 128, b.begin() + 135);
+  EXPECT_EQ(stream, (std::vector<uint8_t>{0xC2, 0xC0, 0xC3, 5, 0xC1, 0xFF, 12}));
+  EXPECT_EQ(b[135], 252);
+  EXPECT_EQ(b[140], 4);
+}
+
+TEST(PcxWriter, SplitsRunsLongerThan63) {
+  const std::vector<uint8_t> pixels(130, 7);
+  uint8_t palette[768] = {};
+  const std::vector<uint8_t> b = encode_pcx(130, 1, pixels.data(), palette);
+  const std::vector<uint8_t> stream(b.begin() + 128, b.end() - 768);
+  EXPECT_EQ(stream, (std::vector<uint8_t>{0xFF, 7, 0xFF, 7, 0xC4, 7, 12}));
+}
+
+TEST(TdsWriter, NestsChunkLengthsThatCountTheirHeaders) {
+  TriMesh mesh;
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh.faces = {{0, 1, 2}};
+  const std::vector<uint8_t> b = encode_3ds("a", mesh);
+  ASSERT_EQ(b.size(), 86u);
+  const std::array<std::pair<size_t, uint32_t>, 6> chunks = {
+      {{0, 0x4D4D}, {6, 0x3D3D}, {12, 0x4000}, {20, 0x4100}, {26, 0x4110}, {70, 0x4120}}};
+  const std::array<uint32_t, 6> lengths = {86, 80, 74, 66, 44, 16};
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    EXPECT_EQ(le16(b, chunks[i].first), chunks[i].second) << i;
+    EXPECT_EQ(le32(b, chunks[i].first + 2), lengths[i]) << i;
+  }
+  EXPECT_EQ(b[18], 'a');
+  EXPECT_EQ(b[19], 0);
+  Mesh read;
+  walk_3ds(b, 0, b.size(), read);
+  ASSERT_EQ(read.vertices.size(), 3u);
+  EXPECT_EQ(read.vertices[1][0], 1.0f);
+  ASSERT_EQ(read.faces.size(), 1u);
+  EXPECT_EQ(read.faces[0], (std::array<uint32_t, 3>{0, 1, 2}));
+}
+
+TEST_F(DefaultData, TwoRunsWriteTheSame43Files) {
+  const std::string again = fresh_test_dir("default_data_again_" + std::to_string(getpid()));
+  generate(again);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names.size(), 43u);
+  EXPECT_TRUE(names.count("raw5.xm"));
+  for (const PictureSpec& p : kPictures) EXPECT_TRUE(names.count(p.file)) << p.file;
+  for (const MeshSpec& m : kMeshes) EXPECT_TRUE(names.count(m.file)) << m.file;
+  for (const std::string& name : names) EXPECT_EQ(read_file(dir_ + "/" + name), read_file(again + "/" + name)) << name;
+  fs::remove_all(again);
+}
+
+TEST_F(DefaultData, EveryPictureDecodesToItsSize) {
+  for (const PictureSpec& p : kPictures) {
+    const Decoded d = picture(p.file);
+    if (p.width == 0) continue;
+    EXPECT_EQ(d.width, p.width) << p.file;
+    EXPECT_EQ(d.height, p.height) << p.file;
+  }
+}
+
+TEST_F(DefaultData, ImageMagickReadsEveryPictureAsEightBitPalette) {
+  ASSERT_FALSE(capture("command -v identify").empty()) << "install imagemagick (scripts/packages/data.txt)";
+  for (const PictureSpec& p : kPictures) {
+    const Decoded d = picture(p.file);
+    const std::string report = capture("identify -format '%w %h %z %r' '" + dir_ + "/" + p.file + "' 2>&1");
+    const std::string expected = std::to_string(d.width) + " " + std::to_string(d.height) + " 8 PseudoClass";
+    EXPECT_EQ(report.substr(0, expected.size()), expected) << p.file << ": " << report;
+  }
+}
+
+TEST_F(DefaultData, AssimpReadsEveryMeshWithItsFaceCount) {
+  ASSERT_FALSE(capture("command -v assimp").empty()) << "install assimp-utils (scripts/packages/data.txt)";
+  for (const MeshSpec& m : kMeshes) {
+    const std::string report = capture("assimp info '" + dir_ + "/" + m.file + "' 2>&1");
+    EXPECT_NE(report.find("Faces:              " + std::to_string(m.faces) + "\n"), std::string::npos)
+        << m.file << "\n" << report.substr(0, 600);
+  }
+}
+
+// Closed and consistently wound: each directed edge once and its reverse once. Faces have
+// area, and every closed part encloses a positive volume with normals (B - A) x (C - A),
+// so a face toward the viewer (z away, y down) runs counter-clockwise on the screen.
+TEST_F(DefaultData, MeshesAreClosedWoundOutwardAndOfTheTableCounts) {
+  for (const MeshSpec& spec : kMeshes) {
+    const std::vector<uint8_t> bytes = read_file(dir_ + "/" + spec.file);
+    Mesh mesh;
+    walk_3ds(bytes, 0, bytes.size(), mesh);
+    ASSERT_EQ(mesh.vertices.size(), spec.vertices) << spec.file;
+    ASSERT_EQ(mesh.faces.size(), spec.faces) << spec.file;
+    std::map<std::pair<uint32_t, uint32_t>, int32_t> edges;
+    std::vector<uint32_t> part(mesh.vertices.size());
+    for (uint32_t i = 0; i < part.size(); ++i) part[i] = i;
+    auto find = [&](uint32_t v) {
+      while (part[v] != v) v = part[v] = part[part[v]];
+      return v;
+    };
+    auto at = [&](uint32_t i) {
+      std::array<double, 3> v;
+      for (int k = 0; k < 3; ++k) v[k] = static_cast<double>(static_cast<int32_t>(mesh.vertices[i][k]));
+      return v;
+    };
+    std::set<uint32_t> used;
+    for (const auto& f : mesh.faces) {
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_LT(f[k], spec.vertices) << spec.file;
+        ++edges[{f[k], f[(k + 1) % 3]}];
+        part[find(f[k])] = find(f[(k + 1) % 3]);
+        used.insert(f[k]);
+      }
+      const auto a = at(f[0]), b = at(f[1]), c = at(f[2]);
+      const double n[3] = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
+                           (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
+                           (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
+      EXPECT_GT(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 0.0) << spec.file << ": a face without area";
+    }
+    EXPECT_EQ(used.size(), spec.vertices) << spec.file << ": every vertex belongs to a face";
+    for (const auto& [edge, count] : edges) {
+      EXPECT_EQ(count, 1) << spec.file << ": edge " << edge.first << "-" << edge.second;
+      EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << spec.file << ": open edge";
+    }
+    std::map<uint32_t, double> volume;
+    for (const auto& f : mesh.faces) {
+      const auto a = at(f[0]), b = at(f[1]), c = at(f[2]);
+      volume[find(f[0])] += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                            a[2] * (b[0] * c[1] - b[1] * c[0]);
+    }
+    for (const auto& [root, v] : volume) EXPECT_GT(v, 0.0) << spec.file << ": a part turned inside out";
+  }
+}
+
+TEST_F(DefaultData, RampPalettesRiseWithTheIndex) {
+  struct Ramp {
+    const char* file;
+    int32_t first, last;
+  };
+  const Ramp ramps[] = {{"zumpa.pcx", 0, 255},   {"pallo.pcx", 0, 255},   {"kukka.pcx", 0, 255},
+                        {"sp3.pcx", 0, 255},     {"suatana.pcx", 0, 63},  {"suatana.pcx", 64, 127},
+                        {"suatana.pcx", 128, 191}, {"suatana.pcx", 192, 255}, {"qol.pcx", 0, 255}};
+  for (const Ramp& r : ramps) {
+    const auto p = picture(r.file).palette6;
+    EXPECT_LE(luma(p, r.first), 1.0f) << r.file << " starts dark at " << r.first;
+    for (int32_t i = r.first + 1; i <= r.last; ++i) {
+      EXPECT_GE(luma(p, i), luma(p, i - 1)) << r.file << " at " << i;
+      for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs(p[i * 3 + k] - p[(i - 1) * 3 + k]), 4) << r.file << " at " << i;
+    }
+    EXPECT_GE(luma(p, r.last), 40.0f) << r.file << " ends bright";
+  }
+  for (const char* file : {"zumpa21.pcx", "kuvva.pcx"}) {
+    const auto p = picture(file).palette6;
+    for (int k = 0; k < 3; ++k) EXPECT_GE(p[255 * 3 + k], 56) << file << ": 255 draws the white lightning";
+  }
+}
+
+TEST_F(DefaultData, PicturesHoldWhatTheirEffectsReadFromThem) {
+  const Decoded suatana = picture("suatana.pcx");
+  const std::set<uint8_t> values(suatana.pixels.begin(), suatana.pixels.end());
+  EXPECT_EQ(values, (std::set<uint8_t>{40, 96, 160, 224}));
+
+  // The text line is divided by 4 at load: every lit pixel must stay lit and bright.
+  const Decoded agenta = picture("agenta.pcx");
+  int32_t brightest = 0, lit = 0;
+  for (uint8_t v : agenta.pixels) {
+    if (v == 0) continue;
+    ++lit;
+    EXPECT_GE(v >> 2, 4);
+    brightest = std::max(brightest, v >> 2);
+  }
+  EXPECT_GE(brightest, 56);
+  EXPECT_GT(lit, 2000);
+
+  const Decoded taulup = picture("taulup.pcx");
+  EXPECT_LE(*std::max_element(taulup.pixels.begin(), taulup.pixels.end()), 40);
+  EXPECT_GT(taulup.pixels[5 * 12 + 5], 20);
+
+  const Decoded glow = picture("valo-x.pcx");
+  EXPECT_GT(glow.pixels[31 * 62 + 31], 150);
+  for (int32_t i : {0, 61, 61 * 62, 62 * 62 - 1, 31}) EXPECT_EQ(glow.pixels[static_cast<size_t>(i)], 0) << i;
+
+  // The closing logo's heights: 0 around, rising from the letters' edges to their middles.
+  const Decoded daqol = picture("daqol.pcx");
+  int32_t edge_max = 0, inner_max = 0;
+  for (int32_t y = 1; y < 199; ++y)
+    for (int32_t x = 1; x < 319; ++x) {
+      const uint8_t h = daqol.pixels[static_cast<size_t>(y * 320 + x)];
+      if (h == 0) continue;
+      const bool edge = !daqol.pixels[static_cast<size_t>(y * 320 + x - 1)] || !daqol.pixels[static_cast<size_t>(y * 320 + x + 1)];
+      (edge ? edge_max : inner_max) = std::max(edge ? edge_max : inner_max, static_cast<int32_t>(h));
+    }
+  EXPECT_GT(inner_max, edge_max + 30);
+  EXPECT_EQ(daqol.pixels[0], 0);
+}
+
+TEST_F(DefaultData, EachGreetingRectangleHoldsAWordOnZero) {
+  const Decoded greets = picture("greets.pcx");
+  for (size_t i = 0; i < kGreetRects.size(); ++i) {
+    const GreetRect& r = kGreetRects[i];
+    int32_t inked = 0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+      for (int32_t x = r.x; x < r.x + r.w; ++x) {
+        const uint8_t v = greets.pixels[static_cast<size_t>(y * 320 + x)];
+        const bool border = x == r.x || y == r.y || x == r.x + r.w - 1 || y == r.y + r.h - 1;
+        if (border) {
+          EXPECT_EQ(v, 0) << "greeting " << i + 1 << " border at " << x << "," << y;
+        }
+        inked += v != 0;
+      }
+    EXPECT_GT(inked, r.w * r.h / 12) << "greeting " << i + 1 << " holds too little";
+  }
+}
+
+TEST_F(DefaultData, TexturesTileWithoutASeam) {
+  for (const char* file : {"sp2.pcx", "sp1.pcx", "sp3.pcx", "kukka.pcx", "kuvva.pcx", "ximu.pcx", "pilvee.pcx", "musta.pcx"}) {
+    const Decoded t = picture(file);
+    double inside = 0, seam = 0;
+    for (int32_t k = 0; k < 256; ++k) {
+      auto px = [&](int32_t x, int32_t y) { return static_cast<double>(t.pixels[static_cast<size_t>(y * 256 + x)]); };
+      seam += std::abs(px(255, k) - px(0, k)) + std::abs(px(k, 255) - px(k, 0));
+      inside += std::abs(px(127, k) - px(128, k)) + std::abs(px(k, 127) - px(k, 128));
+    }
+    EXPECT_LE(seam, inside * 1.5 + 256) << file;
+  }
+}
