@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "control/frame_clock.h"
+#include "effects/gold_object.h"
+#include "effects/object_on_rings.h"
+#include "effects/polar_ripple.h"
+#include "effects/ripple_refraction.h"
 #include "gfx/pages.h"
 #include "platform/display.h"
 #include "platform/offline.h"
@@ -17,10 +21,10 @@ const EffectSlot effect_sequence[kEffectCount] = {
     {"effect_box_over_ripples", nullptr, 17, 0},
     {"effect_rising_picture", nullptr, 19, 0},
     {"effect_twin_tunnel", nullptr, 20, 0},
-    {"effect_gold_object", nullptr, 22, 0},
-    {"effect_ripple_refraction", nullptr, 23, 0},
-    {"effect_polar_ripple", nullptr, 26, 0},
-    {"effect_object_on_rings", nullptr, 28, 2},
+    {"effect_gold_object", effect_gold_object, 22, 0},
+    {"effect_ripple_refraction", effect_ripple_refraction, 23, 0},
+    {"effect_polar_ripple", effect_polar_ripple, 26, 0},
+    {"effect_object_on_rings", effect_object_on_rings, 28, 2},
     {"effect_star_trails", nullptr, 30, 0},
     {"effect_stepwise_reveal", nullptr, 34, 4},
     {"effect_greetings", nullptr, 37, 0},
