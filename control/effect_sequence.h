@@ -5,9 +5,9 @@
 
 struct EffectSlot {
   const char* name;
-  void (*routine)();       // nullptr while the effect is not built yet
-  int32_t end_position;    // in a run from the start
-  int32_t relative_length; // > 0: ends this many positions after the one it starts at
+  void (*routine)();
+  int32_t end_position;     // in a run from the start
+  int32_t relative_length;  // > 0: it ends this many positions after the one it starts at
 };
 
 constexpr int32_t kEffectCount = 16;

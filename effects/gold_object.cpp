@@ -1,0 +1,70 @@
+#include "effects/gold_object.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "effects/grid_points.h"
+#include "effects/mapped_mesh_frame.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+
+constexpr int32_t kRestingDistance = 300;
+constexpr int32_t kThrownDistance = 150;
+constexpr int32_t kEndPosition = 22;
+
+void gold_object_set_up(GoldObjectState& s) {
+  s = GoldObjectState{};
+  s.depth_keys.assign(mesh_t.face_count, 0);
+  s.face_order.assign(mesh_t.face_count, 0);
+  std::memset(video_memory, 0, kScreenBytes);
+  std::memset(page1, 0, kScreenBytes);
+  set_target_palette(pal_sexy);
+  clear_shown_palette();
+  step_shown_in();
+  start_frame_loop();
+  sync_hit = 0;
+  sync_flag2 = 0;
+}
+
+void gold_object_tick(GoldObjectState& s) {
+  step_shown_toward_target();
+  s.x_turn = static_cast<uint16_t>(s.x_turn + 1);
+  s.y_turn += 16784;
+  s.z_turn += 32768;
+  advance_float(s.drift_time, 0.03432);
+  if (sync_hit || sync_flag2) {
+    sync_hit = 0;
+    sync_flag2 = 0;
+    brighten_shown(20);
+    s.object_distance = kThrownDistance;
+  }
+  if (s.object_distance < kRestingDistance) s.object_distance += 2;
+  if (song_position == kEndPosition - 1 && song_row > 40) clear_target_palette();
+}
+
+void gold_object_draw(GoldObjectState& s) {
+  const double t = s.drift_time;
+  const int32_t centre_x = static_cast<int32_t>(std::ceil(160.0 + 35.0 * std::sin(t)));
+  const int32_t centre_y = static_cast<int32_t>(std::ceil(100.0 + 15.0 * std::cos(2.0 * t)));
+  std::memcpy(page1, img_sexy, kScreenBytes);
+  draw_mapped_mesh(mesh_t, s.x_turn & 255, (s.y_turn >> 16) & 255, (s.z_turn >> 16) & 255, s.object_distance,
+                   centre_x, centre_y, s.depth_keys.data(), s.face_order.data(), tex_gold1, page1);
+}
+
+void run_gold_object(GoldObjectState& s) {
+  gold_object_set_up(s);
+  do {
+    catch_up_ticks([&] { gold_object_tick(s); });
+    gold_object_draw(s);
+    wait_vertical_retrace();
+    copy_page_to_screen(page1);
+    poll_music_state();
+  } while (song_position < kEndPosition);
+}
+
+void effect_gold_object() {
+  GoldObjectState s;
+  run_gold_object(s);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Filling the coordinate grids of draw_grid_mapped_texture point by point, from each
+// point's offset from the screen centre.
+#include <cmath>
+#include <cstdint>
+
+#include "gfx/grid_map.h"
+
+// point(dx, dy, r) returns {column, row} in 16.16 for the grid point at pixel
+// (160 + dx, 100 + dy), r being its distance from the centre.
+struct GridPoint {
+  int32_t u, v;
+};
+
+template <class Point>
+void fill_grid_points(int32_t* u_grid, int32_t* v_grid, Point point) {
+  for (int32_t j = 0; j < kGridRows; ++j) {
+    for (int32_t k = 0; k < kGridColumns; ++k) {
+      const int32_t dx = 8 * k - 160, dy = 8 * j - 100;
+      const GridPoint p = point(dx, dy, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+      u_grid[j * kGridStride + k] = p.u;
+      v_grid[j * kGridStride + k] = p.v;
+    }
+  }
+}
+
+// The angle of (dx, dy) about the centre in 256ths of a turn, -64..64 from the
+// arctangent, plus 127 on the right half (dx >= 0), so that the halves meet with a step
+// of one row on the vertical through the centre; `zero_dx` stands in for dx = 0.
+inline double polar_angle_rows(int32_t dx, int32_t dy, double zero_dx) {
+  const double x = dx == 0 ? zero_dx : dx;
+  return std::atan(dy / x) * 256.0 / 6.283185307179586 + (dx >= 0 ? 127 : 0);
+}
+
+// A float animation value advanced by a fixed step: the sum in double, kept as float.
+inline void advance_float(float& value, double step) { value = static_cast<float>(value + step); }
+
+// 16.16 of a value, truncated toward zero.
+inline int32_t to_fixed(double value) { return static_cast<int32_t>(value * 65536.0); }

@@ -1,0 +1,16 @@
+#include "effects/mapped_mesh_frame.h"
+
+#include "three_d/faces.h"
+#include "three_d/transform.h"
+
+void draw_mapped_mesh(const Mesh& mesh, int32_t angle_x, int32_t angle_y, int32_t angle_z, int32_t distance,
+                      int32_t centre_x, int32_t centre_y, int32_t* depth_keys, int32_t* face_order,
+                      const uint8_t* texture, uint8_t* page) {
+  rotate_vertices(mesh.vertices, mesh.projected, 0, mesh.vertex_count, angle_x, angle_y, angle_z);
+  rotate_vertices(mesh.normals, mesh.rotated_normals, 0, mesh.vertex_count, angle_x, angle_y, angle_z);
+  project_vertices(mesh.projected, mesh.rotated_normals, mesh.vertex_count, distance, centre_x, centre_y);
+  const int32_t visible =
+      cull_and_key_faces(mesh.faces, mesh.face_count, mesh.projected, mesh.vertex_count, depth_keys, face_order);
+  sort_faces_by_depth(depth_keys, face_order, 0, visible - 1);
+  draw_sorted_faces(mesh.faces, mesh.projected, face_order, visible, texture, page);
+}

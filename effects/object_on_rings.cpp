@@ -1,0 +1,80 @@
+#include "effects/object_on_rings.h"
+
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "effects/grid_points.h"
+#include "effects/mapped_mesh_frame.h"
+#include "gfx/blit.h"
+#include "gfx/grid_map.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+
+constexpr int32_t kPositionsShown = 2;
+constexpr int32_t kFinalTilt = 171;
+constexpr int32_t kFinalOverlayY = -300;
+constexpr int32_t kObjectDistance = 390;
+
+void polar_rings_grid(int32_t* u_grid, int32_t* v_grid, float ring_zoom) {
+  const double zoom = ring_zoom;
+  fill_grid_points(u_grid, v_grid, [=](int32_t dx, int32_t dy, double r) {
+    return GridPoint{to_fixed(r * zoom), to_fixed(polar_angle_rows(dx, dy, 0.00001) * zoom)};
+  });
+}
+
+void object_on_rings_set_up(ObjectOnRingsState& s) {
+  s = ObjectOnRingsState{};
+  s.u_grid.assign(kGridInts, 0);
+  s.v_grid.assign(kGridInts, 0);
+  s.depth_keys.assign(mesh_uhvo.face_count, 0);
+  s.face_order.assign(mesh_uhvo.face_count, 0);
+  std::memset(video_memory, 0, kScreenBytes);
+  std::memset(page1, 0, kScreenBytes);
+  for (int32_t i = 0; i < 256; ++i) {
+    target_palette.red[i] = target_palette.green[i] = target_palette.blue[i] = i >> 2;
+  }
+  clear_shown_palette();
+  step_shown_in();
+  poll_music_state();
+  s.start_position = song_position;
+  sync_hit = 0;
+  start_frame_loop();
+}
+
+void object_on_rings_tick(ObjectOnRingsState& s) {
+  step_shown_toward_target();
+  if (sync_hit) {
+    sync_hit = 0;
+    brighten_shown(10);
+    s.ring_zoom = 0.5f;
+  }
+  if (s.ring_zoom < 1.0f) advance_float(s.ring_zoom, 0.01);
+  s.n += 1;
+  if (s.tilt < kFinalTilt) s.tilt += 1;
+  if (s.overlay_y > kFinalOverlayY) s.overlay_y -= 1;
+}
+
+void object_on_rings_draw(ObjectOnRingsState& s) {
+  polar_rings_grid(s.u_grid.data(), s.v_grid.data(), s.ring_zoom);
+  draw_grid_mapped_texture(s.u_grid.data(), s.v_grid.data(), tex_sp3, page1, s.n, s.n);
+  draw_mapped_mesh(mesh_uhvo, s.tilt, 0, s.n & 255, kObjectDistance, 160, 100, s.depth_keys.data(),
+                   s.face_order.data(), tex_sp3, page1);
+  blit_average(64, s.overlay_y, 256, 500, pic_skynat5, page1);
+}
+
+void run_object_on_rings(ObjectOnRingsState& s) {
+  object_on_rings_set_up(s);
+  do {
+    catch_up_ticks([&] { object_on_rings_tick(s); });
+    object_on_rings_draw(s);
+    wait_vertical_retrace();
+    copy_page_to_screen(page1);
+    poll_music_state();
+  } while (song_position < s.start_position + kPositionsShown);
+}
+
+void effect_object_on_rings() {
+  ObjectOnRingsState s;
+  run_object_on_rings(s);
+}

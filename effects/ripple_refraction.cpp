@@ -1,0 +1,95 @@
+#include "effects/ripple_refraction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "control/assets.h"
+#include "control/frame_clock.h"
+#include "effects/grid_points.h"
+#include "gfx/grid_map.h"
+#include "gfx/pages.h"
+#include "gfx/palette.h"
+
+constexpr int32_t kEndPosition = 23;
+
+void ripple_warp_grid(int32_t* u_grid, int32_t* v_grid, float t, float warp_zoom) {
+  const double column_swing = std::ceil(40.0 * std::sin(t));
+  const double row_swing = std::ceil(40.0 * std::cos(t));
+  const double zoom = warp_zoom;
+  fill_grid_points(u_grid, v_grid, [=](int32_t dx, int32_t dy, double r) {
+    return GridPoint{to_fixed((std::ceil(column_swing * std::cos(r / 24.0)) + dx) * zoom),
+                     to_fixed((std::ceil(row_swing * std::sin(r * 0.125)) + dy) * zoom)};
+  });
+}
+
+void refract_through_heights(const uint8_t* heights, const uint8_t* picture, uint8_t* page, int32_t slide_x,
+                             int32_t slide_y) {
+  for (int32_t y = 1; y <= 198; ++y) {
+    for (int32_t x = 0; x < 320; ++x) {
+      const int32_t o = y * 320 + x;
+      const int32_t cx = std::min(heights[o - 1] - heights[o + 1] + slide_x - x, 255) & 255;
+      const int32_t cy = std::min(heights[o + 320] - heights[o - 320] + slide_y - (y - 1), 255) & 255;
+      page[o] = picture[cy * 256 + cx];
+    }
+  }
+}
+
+void ripple_refraction_set_up(RippleRefractionState& s) {
+  s = RippleRefractionState{};
+  s.u_grid.assign(kGridInts, 0);
+  s.v_grid.assign(kGridInts, 0);
+  std::memset(video_memory, 0, kScreenBytes);
+  std::memset(page1, 0, kScreenBytes);
+  std::memset(page2, 0, kScreenBytes);
+  set_target_palette(pal_pilvee);
+  clear_shown_palette();
+  step_shown_in();
+  start_frame_loop();
+}
+
+void ripple_refraction_tick(RippleRefractionState& s) {
+  static constexpr int32_t kSlideX[4] = {3, 3, -3, -3};
+  static constexpr int32_t kSlideY[4] = {1, -1, -1, 1};
+  step_shown_toward_target();
+  if (sync_hit || sync_flag2) {
+    sync_hit = 0;
+    sync_flag2 = 0;
+    s.warp_zoom = 0.1f;
+    brighten_shown(20);
+    ++s.slide_phase;
+  }
+  if (s.warp_zoom < 1.0f) advance_float(s.warp_zoom, 0.02);
+  s.u_scroll += 1;
+  s.v_scroll += 2;
+  if (s.slide_phase > 3) s.slide_phase = 0;
+  s.slide_x += kSlideX[s.slide_phase];
+  s.slide_y += kSlideY[s.slide_phase];
+  advance_float(s.t, 0.03);
+  if (song_position == kEndPosition - 1 && song_row > 40) clear_target_palette();
+}
+
+void ripple_refraction_draw(RippleRefractionState& s) {
+  ripple_warp_grid(s.u_grid.data(), s.v_grid.data(), s.t, s.warp_zoom);
+  draw_grid_mapped_texture(s.u_grid.data(), s.v_grid.data(), tex_ximu, page1, s.u_scroll, s.v_scroll);
+  smear_page(page1);
+  s.slide_x &= 255;
+  s.slide_y &= 255;
+  refract_through_heights(page1, tex_pilvee, page2, s.slide_x, s.slide_y);
+}
+
+void run_ripple_refraction(RippleRefractionState& s) {
+  ripple_refraction_set_up(s);
+  do {
+    catch_up_ticks([&] { ripple_refraction_tick(s); });
+    ripple_refraction_draw(s);
+    wait_vertical_retrace();
+    copy_page_to_screen(page2);
+    poll_music_state();
+  } while (song_position < kEndPosition);
+}
+
+void effect_ripple_refraction() {
+  RippleRefractionState s;
+  run_ripple_refraction(s);
+}
