@@ -7,6 +7,8 @@ int32_t ticks_this_frame = 0;
 int32_t tick_index = 0;
 int32_t song_position = 0;
 int32_t song_row = 0;
+int32_t frames_drawn = 0;
+int32_t frames_after_several_ticks = 0;
 
 std::atomic<int32_t> sync_hit{0};
 std::atomic<int32_t> sync_flag2{0};

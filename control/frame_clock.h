@@ -21,6 +21,10 @@ extern std::atomic<int32_t> sync_flag3;
 extern std::atomic<int32_t> sync_flag4;
 extern std::atomic<int32_t> sync_flag5;
 
+// Frames drawn, and those that followed more than one tick (a slow frame), since start.
+extern int32_t frames_drawn;
+extern int32_t frames_after_several_ticks;
+
 // The refresh timer's callback: one more tick.
 void on_retrace_tick();
 // The player's sync callback, for every W command of a row it starts.
@@ -35,6 +39,8 @@ inline void start_frame_loop() { last_frame = frame_counter.load(); }
 template <class PerTick>
 void catch_up_ticks(PerTick&& per_tick) {
   ticks_this_frame = frame_counter.load() - last_frame;
+  ++frames_drawn;
+  if (ticks_this_frame > 1) ++frames_after_several_ticks;
   tick_index = 0;
   do {
     per_tick();

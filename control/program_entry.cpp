@@ -1,5 +1,7 @@
 #include "control/program_entry.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "control/assets.h"
@@ -90,5 +92,8 @@ int32_t run_show(int argc, char** argv) {
   shutdown_music();
   set_mode(kModeText);
   console_print("hutasten tehty, mutta parhaita ollaan suatana!\n");
+  if (std::getenv("MODE13_FRAME_STATS"))
+    std::fprintf(stderr, "mode13: %d frames, %d of them after more than one tick\n", frames_drawn,
+                 frames_after_several_ticks);
   return 0;
 }
