@@ -5,7 +5,7 @@
 #include "control/assets.h"
 #include "control/frame_clock.h"
 #include "effects/grid_points.h"
-#include "effects/mapped_mesh_frame.h"
+#include "three_d/mesh_frame.h"
 #include "gfx/blit.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"

@@ -12,6 +12,7 @@
 #include "gfx/rotozoom.h"
 #include "platform/display.h"
 #include "three_d/faces.h"
+#include "three_d/mesh_frame.h"
 #include "three_d/transform.h"
 
 namespace {
@@ -45,12 +46,8 @@ void object_over_zoomer_tick(ObjectOverZoomer& state) {
 
 void object_over_zoomer_draw(ObjectOverZoomer& state) {
   const Mesh& mesh = mesh_juttu1;
-  rotate_vertices(mesh.vertices, mesh.projected, 0, mesh.vertex_count, kTilt, 0, state.spin);
-  rotate_vertices(mesh.normals, mesh.rotated_normals, 0, mesh.vertex_count, kTilt, 0, state.spin);
-  project_vertices(mesh.projected, mesh.rotated_normals, mesh.vertex_count, kDepthOffset, 160, 120);
-  const int32_t visible = cull_and_key_faces(mesh.faces, mesh.face_count, mesh.projected, mesh.vertex_count,
-                                             state.depth_keys.data(), state.face_order.data());
-  sort_faces_by_depth(state.depth_keys.data(), state.face_order.data(), 0, visible - 1);
+  const int32_t visible = project_and_sort_mesh(mesh, kTilt, 0, state.spin, kDepthOffset, 160, 120,
+                                                state.depth_keys.data(), state.face_order.data());
 
   const double phase = state.zoom_phase;
   const float zoom = static_cast<float>(1.5 + 0.5 * std::sin(0.5 * phase));

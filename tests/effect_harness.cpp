@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -65,4 +66,16 @@ XmModule song_with_marks(int32_t positions, const std::vector<SyncMark>& marks) 
     cell.param = static_cast<uint8_t>(mark.value);
   }
   return m;
+}
+
+int32_t passes_before_frame(const std::vector<ShownFrame>& frames, size_t f, int32_t start_tick) {
+  if (f == 0) return 1;
+  return std::max(1, frames[f - 1].tick - (f == 1 ? start_tick : frames[f - 2].tick));
+}
+
+std::vector<int32_t> tick_passes(const std::vector<ShownFrame>& frames, int32_t start_tick) {
+  std::vector<int32_t> passes;
+  int32_t total = 0;
+  for (size_t f = 0; f < frames.size(); ++f) passes.push_back(total += passes_before_frame(frames, f, start_tick));
+  return passes;
 }

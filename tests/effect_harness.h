@@ -32,6 +32,13 @@ class EffectHarness {
   int32_t start_tick = 0;  // frame_counter when the music started
 };
 
+// Passes of the per-tick body before frame f: the ticks that passed while frame f - 1
+// was presented, and at least one (the first frame's catch-up finds no tick passed).
+// `start_tick` is frame_counter when the effect began.
+int32_t passes_before_frame(const std::vector<ShownFrame>& frames, size_t f, int32_t start_tick);
+// For every frame, the passes run up to and including its catch-up.
+std::vector<int32_t> tick_passes(const std::vector<ShownFrame>& frames, int32_t start_tick);
+
 // A song of `positions` positions of 64 rows at speed 6, 125 BPM, as the show's is,
 // with W commands put in by the test: {position, row, value} each.
 struct SyncMark {

@@ -11,14 +11,6 @@
 #include "control/frame_clock.h"
 #include "tests/effect_harness.h"
 
-// Passes of the per-tick body before frame f: the ticks that passed while frame f - 1
-// was presented, and at least one (the first frame's catch-up finds no tick passed).
-// `start_tick` is frame_counter when the effect began.
-inline int32_t passes_before_frame(const std::vector<ShownFrame>& frames, size_t f, int32_t start_tick) {
-  if (f == 0) return 1;
-  return std::max(1, frames[f - 1].tick - (f == 1 ? start_tick : frames[f - 2].tick));
-}
-
 // The W value whose flag the first pass of frame f finds raised: the row holding the
 // mark has just started (0 when none).
 inline int32_t mark_found(const std::vector<ShownFrame>& frames, size_t f, const std::vector<SyncMark>& marks) {

@@ -17,20 +17,8 @@ namespace effects_1_4 {
 // The show's assets from the generated default data set (once per process).
 inline void prepare_assets() { load_default_assets(); }
 
-// passes[k]: the per-tick passes run before frame k was drawn, counted from the
-// effect's start: the catch-up of a frame replays the ticks since the previous one,
-// and runs at least once.
-inline std::vector<int32_t> tick_passes(const EffectHarness& h) {
-  std::vector<int32_t> passes;
-  int32_t total = 0, before = h.start_tick, now = h.start_tick;
-  for (const ShownFrame& f : h.frames) {
-    total += std::max(1, now - before);
-    passes.push_back(total);
-    before = now;
-    now = f.tick;
-  }
-  return passes;
-}
+// passes[k]: the per-tick passes run up to frame k, counted from the effect's start.
+inline std::vector<int32_t> tick_passes(const EffectHarness& h) { return ::tick_passes(h.frames, h.start_tick); }
 
 // The catch-up of every frame but the first replayed `ticks_per_frame` ticks.
 inline void expect_steady_clock(const EffectHarness& h, int32_t ticks_per_frame) {

@@ -14,3 +14,11 @@ int32_t project_and_sort_mesh(const Mesh& mesh, int32_t angle_x, int32_t angle_y
   sort_faces_by_depth(depth_keys, face_order, 0, visible - 1);
   return visible;
 }
+
+void draw_mapped_mesh(const Mesh& mesh, int32_t angle_x, int32_t angle_y, int32_t angle_z, int32_t depth_offset,
+                      int32_t centre_x, int32_t centre_y, int32_t* depth_keys, int32_t* face_order,
+                      const uint8_t* texture, uint8_t* page) {
+  const int32_t visible = project_and_sort_mesh(mesh, angle_x, angle_y, angle_z, depth_offset, centre_x, centre_y,
+                                                depth_keys, face_order);
+  draw_sorted_faces(mesh.faces, mesh.projected, face_order, visible, texture, page);
+}

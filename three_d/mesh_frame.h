@@ -11,3 +11,9 @@
 int32_t project_and_sort_mesh(const Mesh& mesh, int32_t angle_x, int32_t angle_y, int32_t angle_z,
                               int32_t depth_offset, int32_t centre_x, int32_t centre_y, int32_t* depth_keys,
                               int32_t* face_order);
+
+// The same, then draws the visible faces, farthest first, with the texture into the
+// page over whatever it already holds.
+void draw_mapped_mesh(const Mesh& mesh, int32_t angle_x, int32_t angle_y, int32_t angle_z, int32_t depth_offset,
+                      int32_t centre_x, int32_t centre_y, int32_t* depth_keys, int32_t* face_order,
+                      const uint8_t* texture, uint8_t* page);
