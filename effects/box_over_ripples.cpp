@@ -5,6 +5,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "gfx/blit.h"
 #include "gfx/fixed_point.h"
 #include "gfx/grid_map.h"
@@ -41,10 +42,10 @@ void box_over_ripples_tick(BoxOverRipples& state) {
   step_shown_toward_target();
   state.texture_shift += 1;
   if (song_position == 16 && song_row > 48) clear_target_palette();
-  state.ripple_phase = static_cast<float>(state.ripple_phase + 0.053243);
+  add_float_step(state.ripple_phase, 0.053243);
   state.box_spin = wrap_add(state.box_spin, 32768);
   if (state.warp_scale < 1.0 && state.scroll_y <= -kPictureHeight)
-    state.warp_scale = static_cast<float>(state.warp_scale + 0.01);
+    add_float_step(state.warp_scale, 0.01);
   state.scroll_y -= 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "gfx/bump_light.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
@@ -27,7 +28,7 @@ void glow_logo_set_up(GlowLogoState& s) {
 void glow_logo_tick(GlowLogoState& s) {
   step_shown_toward_target();
   if (song_position == 38 && song_row > 40) clear_target_palette();
-  s.t = static_cast<float>(static_cast<double>(s.t) + 0.02);
+  add_float_step(s.t, 0.02);
 }
 
 void glow_logo_draw_frame(GlowLogoState& s) {

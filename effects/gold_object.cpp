@@ -5,10 +5,11 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "effects/grid_points.h"
-#include "three_d/mesh_frame.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "three_d/mesh_frame.h"
 
 constexpr int32_t kRestingDistance = 300;
 constexpr int32_t kThrownDistance = 150;
@@ -33,7 +34,7 @@ void gold_object_tick(GoldObjectState& s) {
   s.x_turn = static_cast<uint16_t>(s.x_turn + 1);
   s.y_turn += 16784;
   s.z_turn += 32768;
-  advance_float(s.drift_time, 0.03432);
+  add_float_step(s.drift_time, 0.03432);
   if (sync_hit || sync_flag2) {
     sync_hit = 0;
     sync_flag2 = 0;

@@ -4,6 +4,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "gfx/blit.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
@@ -39,7 +40,7 @@ void greetings_tick(GreetingsState& s) {
   }
   s.turn_x = static_cast<uint8_t>(s.turn_x + 1);
   s.turn_z = static_cast<uint8_t>(s.turn_z + 2);
-  s.pulse_phase = static_cast<float>(static_cast<double>(s.pulse_phase) + 0.1);
+  add_float_step(s.pulse_phase, 0.1);
   move_square_runners(s.points, s.runners);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gfx/fixed_point.h"
 #include "gfx/grid_map.h"
 
 // point(dx, dy, r) returns {column, row} in 16.16 for the grid point at pixel
@@ -32,8 +33,5 @@ inline double polar_angle_rows(int32_t dx, int32_t dy, double zero_dx) {
   return std::atan(dy / x) * 256.0 / 6.283185307179586 + (dx >= 0 ? 127 : 0);
 }
 
-// A float animation value advanced by a fixed step: the sum in double, kept as float.
-inline void advance_float(float& value, double step) { value = static_cast<float>(value + step); }
-
 // 16.16 of a value, truncated toward zero.
-inline int32_t to_fixed(double value) { return static_cast<int32_t>(value * 65536.0); }
+inline int32_t to_fixed(double value) { return trunc_to_int32(value * 65536.0); }

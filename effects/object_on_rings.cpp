@@ -4,12 +4,13 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "effects/grid_points.h"
-#include "three_d/mesh_frame.h"
 #include "gfx/blit.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "three_d/mesh_frame.h"
 
 constexpr int32_t kPositionsShown = 2;
 constexpr int32_t kFinalTilt = 171;
@@ -49,7 +50,7 @@ void object_on_rings_tick(ObjectOnRingsState& s) {
     brighten_shown(10);
     s.ring_zoom = 0.5f;
   }
-  if (s.ring_zoom < 1.0f) advance_float(s.ring_zoom, 0.01);
+  if (s.ring_zoom < 1.0f) add_float_step(s.ring_zoom, 0.01);
   s.n += 1;
   if (s.tilt < kFinalTilt) s.tilt += 1;
   if (s.overlay_y > kFinalOverlayY) s.overlay_y -= 1;

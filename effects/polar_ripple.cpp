@@ -4,6 +4,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "effects/grid_points.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
@@ -40,8 +41,8 @@ void polar_ripple_tick(PolarRippleState& s) {
     sync_flag2 = 0;
     s.polar_zoom = 0.2f;
   }
-  if (s.polar_zoom < 1.0f) advance_float(s.polar_zoom, 0.02);
-  advance_float(s.t, 0.08);
+  if (s.polar_zoom < 1.0f) add_float_step(s.polar_zoom, 0.02);
+  add_float_step(s.t, 0.08);
   s.n += 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "effects/grid_points.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
@@ -59,13 +60,13 @@ void ripple_refraction_tick(RippleRefractionState& s) {
     brighten_shown(20);
     ++s.slide_phase;
   }
-  if (s.warp_zoom < 1.0f) advance_float(s.warp_zoom, 0.02);
+  if (s.warp_zoom < 1.0f) add_float_step(s.warp_zoom, 0.02);
   s.u_scroll += 1;
   s.v_scroll += 2;
   if (s.slide_phase > 3) s.slide_phase = 0;
   s.slide_x += kSlideX[s.slide_phase];
   s.slide_y += kSlideY[s.slide_phase];
-  advance_float(s.t, 0.03);
+  add_float_step(s.t, 0.03);
   if (song_position == kEndPosition - 1 && song_row > 40) clear_target_palette();
 }
 

@@ -5,6 +5,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/float_step.h"
 #include "gfx/fixed_point.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
@@ -45,7 +46,7 @@ void twin_tunnel_tick(TwinTunnel& state) {
   state.n += 1;
   step_shown_toward_target();
   if (song_position == 19 && song_row >= 48) clear_target_palette();
-  state.t = static_cast<float>(state.t + 0.01);
+  add_float_step(state.t, 0.01);
 }
 
 void twin_tunnel_fill_grids(TwinTunnel& state) {
