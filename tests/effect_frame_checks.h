@@ -7,22 +7,16 @@
 
 #include "tests/effect_harness.h"
 
-// Points a global asset pointer at a buffer owned by the test, and back at the end.
+// A buffer owned by the test that a global asset pointer points at, and back at the end.
 class OwnAsset {
  public:
-  OwnAsset(uint8_t*& slot, size_t size, uint8_t fill = 0) : slot_(slot), saved_(slot), data_(size, fill) {
-    slot_ = data_.data();
-  }
-  ~OwnAsset() { slot_ = saved_; }
-  OwnAsset(const OwnAsset&) = delete;
-  OwnAsset& operator=(const OwnAsset&) = delete;
+  OwnAsset(uint8_t*& slot, size_t size, uint8_t fill = 0) : data_(size, fill), swap_(slot, data_.data()) {}
   uint8_t& operator[](size_t i) { return data_[i]; }
   uint8_t* data() { return data_.data(); }
 
  private:
-  uint8_t*& slot_;
-  uint8_t* saved_;
   std::vector<uint8_t> data_;
+  AssetSwap<uint8_t*> swap_;
 };
 
 // Whether the catch-up of frame f has seen the W command of `mark`: a sync raised while

@@ -32,6 +32,20 @@ class EffectHarness {
   int32_t start_tick = 0;  // frame_counter when the music started
 };
 
+// Points an asset pointer at a buffer of the test's own for the scope, then back.
+template <class T>
+class AssetSwap {
+ public:
+  AssetSwap(T& global, T replacement) : global_(global), saved_(global) { global = replacement; }
+  ~AssetSwap() { global_ = saved_; }
+  AssetSwap(const AssetSwap&) = delete;
+  AssetSwap& operator=(const AssetSwap&) = delete;
+
+ private:
+  T& global_;
+  T saved_;
+};
+
 // Passes of the per-tick body before frame f: the ticks that passed while frame f - 1
 // was presented, and at least one (the first frame's catch-up finds no tick passed).
 // `start_tick` is frame_counter when the effect began.

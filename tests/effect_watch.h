@@ -29,20 +29,6 @@ struct FrameMoment {
 };
 inline FrameMoment frame_moment() { return {frame_counter.load(), song_position, song_row}; }
 
-// Points an asset pointer at a buffer of the test's own for the scope, then back.
-template <class T>
-class AssetSwap {
- public:
-  AssetSwap(T& global, T replacement) : global_(global), saved_(global) { global = replacement; }
-  ~AssetSwap() { global_ = saved_; }
-  AssetSwap(const AssetSwap&) = delete;
-  AssetSwap& operator=(const AssetSwap&) = delete;
-
- private:
-  T& global_;
-  T saved_;
-};
-
 // A square of side 120 about the origin in the plane z = 0, its two faces turned to the
 // viewer (counter-clockwise on the screen) or away from it, and a fifth vertex at the
 // origin that no face uses: its projection is the centre and depth of the object.
