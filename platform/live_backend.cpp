@@ -21,6 +21,7 @@
 #include "platform/refresh_clock.h"
 #include "platform/settings.h"
 #include "platform/ticks.h"
+#include "platform/vga_fit.h"
 
 namespace {
 
@@ -201,9 +202,10 @@ class LiveBackend final : public Backend {
       std::fprintf(stderr, "mode13: no display (%s)\n", SDL_GetError());
       return false;
     }
-    const int scale = settings_.window_scale;
-    window_ = SDL_CreateWindow("mode13", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               320 * scale, 240 * scale, SDL_WINDOW_RESIZABLE);
+    const int width = settings_.window_width > 0 ? settings_.window_width : 320 * settings_.window_scale;
+    const int height = settings_.window_height > 0 ? settings_.window_height : 240 * settings_.window_scale;
+    window_ = SDL_CreateWindow("mode13", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -213,28 +215,18 @@ class LiveBackend final : public Backend {
     return renderer_ && screen_;
   }
 
-  // 320x200 shown at 4:3, so each pixel is 1.2 times as tall as wide. Whole-number
-  // scaling first keeps every row the same height; the last small step is smoothed.
   void draw_window() {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    SDL_Rect dst{0, 0, out_w, out_h};
-    if (out_w * 3 > out_h * 4) {
-      dst.w = out_h * 4 / 3;
-      dst.x = (out_w - dst.w) / 2;
-    } else {
-      dst.h = out_w * 3 / 4;
-      dst.y = (out_h - dst.h) / 2;
-    }
-    const int sx = std::max(1, (dst.w + kScreenWidth - 1) / kScreenWidth);
-    const int sy = std::max(1, (dst.h + kScreenHeight - 1) / kScreenHeight);
-    if (!scaled_ || sx != scale_x_ || sy != scale_y_) {
+    const VgaFit fit = fit_vga_picture(out_w, out_h);
+    const SDL_Rect dst{fit.x, fit.y, fit.width, fit.height};
+    if (!scaled_ || fit.scale_x != scale_x_ || fit.scale_y != scale_y_) {
       if (scaled_) SDL_DestroyTexture(scaled_);
       scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  kScreenWidth * sx, kScreenHeight * sy);
+                                  kScreenWidth * fit.scale_x, kScreenHeight * fit.scale_y);
       SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-      scale_x_ = sx;
-      scale_y_ = sy;
+      scale_x_ = fit.scale_x;
+      scale_y_ = fit.scale_y;
     }
     SDL_SetRenderTarget(renderer_, scaled_);
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);

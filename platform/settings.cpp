@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,13 @@ static PlatformSettings read_settings() {
   if (const char* v = env("MODE13_AUDIO_WAV")) s.audio_file = v;
   if (const char* v = env("MODE13_AUDIO_LATENCY_MS")) s.audio_latency = std::atof(v) / 1000.0;
   if (const char* v = env("MODE13_WINDOW_SCALE")) s.window_scale = std::max(1, std::atoi(v));
+  if (const char* v = env("MODE13_WINDOW_SIZE")) {
+    int w = 0, h = 0;
+    if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200) {
+      s.window_width = w;
+      s.window_height = h;
+    }
+  }
   if (const char* v = env("MODE13_SCREENSHOT")) s.screenshot_file = v;
   if (const char* v = env("MODE13_SCREENSHOT_AT_TICK")) s.screenshot_at_tick = std::atoll(v);
   return s;

@@ -13,7 +13,9 @@ struct PlatformSettings {
   int32_t frames_every = 1;         // MODE13_FRAMES_EVERY: only every n-th frame as PNG
   std::string audio_file;           // MODE13_AUDIO_WAV (offline): the audio as WAV
   double audio_latency = 0.0;       // MODE13_AUDIO_LATENCY_MS (live), in seconds
-  int32_t window_scale = 3;         // MODE13_WINDOW_SCALE (live): first window size
+  int32_t window_scale = 3;         // MODE13_WINDOW_SCALE (live): first window size 320N x 240N
+  int32_t window_width = 0;         // MODE13_WINDOW_SIZE=WxH (live): or this size
+  int32_t window_height = 0;
   std::string screenshot_file;      // MODE13_SCREENSHOT (live): the window as PNG ...
   int64_t screenshot_at_tick = -1;  // MODE13_SCREENSHOT_AT_TICK: ... when frame_counter reaches it
 };

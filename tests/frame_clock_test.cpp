@@ -106,3 +106,29 @@ TEST(RefreshMeasurement, HiccupsDoNotTripItButIrregularTicksDo) {
 }
 
 }  // namespace
+
+#include "platform/vga_fit.h"
+
+namespace {
+
+TEST(VgaFit, FourThreePictureCentredWithWholeNumberPrescale) {
+  struct Case {
+    int32_t w, h;
+    VgaFit fit;
+  };
+  const Case cases[] = {
+      {960, 720, {0, 0, 960, 720, 3, 4}},      // 3 x 3.6 wanted: 960x800 first
+      {640, 480, {0, 0, 640, 480, 2, 3}},      // 2 x 2.4: 640x600 first
+      {1280, 720, {160, 0, 960, 720, 3, 4}},   // bars left and right
+      {800, 800, {0, 100, 800, 600, 3, 3}},    // bars above and below
+      {1600, 1200, {0, 0, 1600, 1200, 5, 6}},  // exactly whole numbers
+  };
+  for (const Case& c : cases) {
+    const VgaFit f = fit_vga_picture(c.w, c.h);
+    EXPECT_EQ((std::vector<int32_t>{f.x, f.y, f.width, f.height, f.scale_x, f.scale_y}),
+              (std::vector<int32_t>{c.fit.x, c.fit.y, c.fit.width, c.fit.height, c.fit.scale_x, c.fit.scale_y}))
+        << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace

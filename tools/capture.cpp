@@ -20,14 +20,17 @@
 #include "platform/media_files.h"
 #include "platform/offline.h"
 #include "platform/refresh_clock.h"
+#include "platform/vga_fit.h"
 #include "tools/child_process.h"
 
 namespace fs = std::filesystem;
 
 std::string vga_scale_filter(int32_t width, int32_t height) {
-  const int32_t sx = (width + 319) / 320, sy = (height + 199) / 200;
-  return "scale=" + std::to_string(320 * sx) + ":" + std::to_string(200 * sy) + ":flags=neighbor,scale=" +
-         std::to_string(width) + ":" + std::to_string(height) + ":flags=area,setsar=1";
+  const VgaFit fit = fit_vga_picture(width, height);
+  auto n = [](int32_t v) { return std::to_string(v); };
+  return "scale=" + n(kScreenWidth * fit.scale_x) + ":" + n(kScreenHeight * fit.scale_y) +
+         ":flags=neighbor,scale=" + n(fit.width) + ":" + n(fit.height) + ":flags=area,pad=" + n(width) + ":" +
+         n(height) + ":" + n(fit.x) + ":" + n(fit.y) + ",setsar=1";
 }
 
 namespace {

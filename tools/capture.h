@@ -27,6 +27,7 @@ std::string check_capture(const CaptureOptions& options);
 // Runs the show and writes the capture; returns the exit status.
 int run_capture(const CaptureOptions& options);
 
-// The FFmpeg filter that shows 320x200 as a VGA monitor does at width x height: whole
-// pixels scaled by whole numbers first, then smoothed down to the exact size.
+// The FFmpeg filter that shows 320x200 as a VGA monitor does in a width x height frame:
+// whole pixels scaled by whole numbers first, then smoothed down to the 4:3 picture,
+// with black bars where the frame is of another shape.
 std::string vga_scale_filter(int32_t width, int32_t height);
