@@ -105,11 +105,17 @@ TEST(Capture, ClearErrorsAndNothingLeftBehind) {
 
 TEST(Capture, EffectRange) {
   const std::string dir = capture_dir("capture_effects");
-  ASSERT_EQ(capture(dir, "--from-effect 15 --to-effect 15 --frames frames data"), 0);
-  int pngs = 0;
-  for (const auto& entry : fs::directory_iterator(dir + "/frames")) pngs += entry.path().extension() == ".png";
+  auto frames_of = [&](const std::string& args, const std::string& env) {
+    fs::remove_all(dir + "/frames");
+    EXPECT_EQ(capture(dir, args + " --frames frames data", env), 0);
+    int pngs = 0;
+    for (const auto& entry : fs::directory_iterator(dir + "/frames")) pngs += entry.path().extension() == ".png";
+    return pngs;
+  };
   // Positions 34 to 36 of 16 rows at 120 ms a row.
-  EXPECT_NEAR(pngs * kTick, 3 * 16 * 0.12, 2 * kTick);
+  EXPECT_NEAR(frames_of("--from-effect 15 --to-effect 15", "") * kTick, 3 * 16 * 0.12, 2 * kTick);
+  // The show's own start setting works for the capture too.
+  EXPECT_NEAR(frames_of("--to-effect 15", "MODE13_START_EFFECT=15") * kTick, 3 * 16 * 0.12, 2 * kTick);
 }
 
 }  // namespace

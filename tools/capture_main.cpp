@@ -23,6 +23,8 @@ static void usage() {
 
 int main(int argc, char** argv) {
   CaptureOptions o;
+  // The show's own way to start at an effect holds here too; --from-effect overrides it.
+  if (const char* start = std::getenv("MODE13_START_EFFECT"); start && *start) o.from_effect = std::atoi(start);
   std::string positional[2];
   int positionals = 0;
   for (int i = 1; i < argc; ++i) {
