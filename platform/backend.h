@@ -33,4 +33,3 @@ class Backend {
 };
 
 Backend& backend();
-bool offline_backend_selected();

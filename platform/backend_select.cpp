@@ -15,8 +15,6 @@ Backend& backend() {
   return *instance;
 }
 
-bool offline_backend_selected() { return platform_settings().offline; }
-
 void restart_offline_backend() {
   reload_platform_settings();
   if (instance) {

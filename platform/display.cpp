@@ -7,16 +7,12 @@
 uint8_t video_memory[kScreenBytes];
 uint8_t dac_table[768];
 
-static int32_t mode = kModeText;
 static int32_t dac_position = 0;  // entry * 3 + component of the next data write
 
 void set_mode(int32_t new_mode) {
-  mode = new_mode;
   std::memset(video_memory, 0, sizeof video_memory);
   backend().set_mode(new_mode);
 }
-
-int32_t current_mode() { return mode; }
 
 void copy_page_to_screen(const uint8_t* page) {
   std::memcpy(video_memory, page, sizeof video_memory);

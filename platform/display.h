@@ -18,7 +18,6 @@ extern uint8_t dac_table[768];
 
 // Sets mode 0x13 (clears video memory) or text mode 3 (blanks the picture).
 void set_mode(int32_t mode);
-int32_t current_mode();
 
 // Copies a finished page to video memory and presents it.
 void copy_page_to_screen(const uint8_t* page);

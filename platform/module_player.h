@@ -48,9 +48,6 @@ class ModulePlayer {
     }
   }
 
-  int32_t channels() const { return channels_; }
-  int32_t order_count() const { return order_count_; }
-  const std::vector<SyncCell>& sync_cells() const { return sync_cells_; }
   int64_t samples_rendered() const { return samples_rendered_.load(); }
 
  private:
