@@ -68,6 +68,13 @@ void shutdown_music() {
   check_music(music_close());
 }
 
+// With MODE13_FRAME_STATS: how the show kept pace, on standard error.
+static void print_frame_stats() {
+  if (!std::getenv("MODE13_FRAME_STATS")) return;
+  std::fprintf(stderr, "mode13: %lld pictures shown in %d ticks; %d frames drawn, %d of them after more than one tick\n",
+               static_cast<long long>(pages_shown), frame_counter.load(), frames_drawn, frames_after_several_ticks);
+}
+
 void on_keyboard_interrupt(uint8_t scancode) {
   last_scancode = scancode;
   if (last_scancode != 1) return;
@@ -75,6 +82,7 @@ void on_keyboard_interrupt(uint8_t scancode) {
   set_mode(kModeText);
   shutdown_music();
   console_print("no harmittaa paljon...");
+  print_frame_stats();
   exit_program(0);
 }
 
@@ -92,8 +100,7 @@ int32_t run_show(int argc, char** argv) {
   shutdown_music();
   set_mode(kModeText);
   console_print("hutasten tehty, mutta parhaita ollaan suatana!\n");
-  if (std::getenv("MODE13_FRAME_STATS"))
-    std::fprintf(stderr, "mode13: %d frames, %d of them after more than one tick\n", frames_drawn,
-                 frames_after_several_ticks);
+  print_frame_stats();
+  hold_text_screen(5);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/data_files.h"
 #include "platform/display.h"
 
 namespace {
@@ -39,9 +40,10 @@ void decode_stream(std::FILE* file, int64_t count, uint8_t* destination) {
 }
 
 std::FILE* open_or_exit(const char* name) {
-  std::FILE* file = std::fopen(name, "rb");
+  std::FILE* file = open_data_file(name);
   if (!file) {
     console_printf("%s not found\n", name);
+    explain_missing_data_file(name);
     exit_program(255);
   }
   return file;

@@ -16,11 +16,19 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual void set_mode(int32_t mode) = 0;
-  virtual void present() = 0;  // video memory and the colour table changed
+  // A page was copied to video memory: shown no sooner than a tick after the last one.
+  virtual void present() = 0;
+  virtual void text_changed() = 0;  // the text screen changed (shown in text mode)
   virtual void wait_vertical_retrace() = 0;
   virtual void wait_next_tick() = 0;
   virtual void sleep_one_second() = 0;
+  virtual void sleep_pumping(double seconds) = 0;  // events keep being handled meanwhile
   virtual void pump() = 0;  // events, keys, audible music state
+  // A key pressed in the window while no keyboard handler is installed: 27 for Esc and
+  // for closing the window, another code for any other key, -1 when none is waiting.
+  virtual int32_t take_key() = 0;
+  virtual bool has_window() = 0;
+  virtual void hold_text_screen(int32_t seconds) = 0;
   virtual bool measure_refresh(double* period) = 0;
   virtual void start_ticks(double period, void (*callback)()) = 0;
   virtual void stop_ticks() = 0;

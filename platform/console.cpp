@@ -1,81 +1,93 @@
 #include "platform/console.h"
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
+#include "platform/terminal_input.h"
+#include "platform/text_screen.h"
+
+// Everything printed also reaches the emulated text screen, as DOS output did.
+static void to_text_screen(const char* text, size_t length) {
+  text_screen_write(text, length);
+  backend().text_changed();
+}
 
 void console_print(const char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);
+  to_text_screen(text, std::strlen(text));
 }
 
 void console_printf(const char* format, ...) {
+  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vprintf(format, args);
+  const int length = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  std::fflush(stdout);
+  if (length < 0) return;
+  if (static_cast<size_t>(length) < sizeof text) {
+    console_print(text);
+    return;
+  }
+  std::string long_text(static_cast<size_t>(length) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(long_text.data(), long_text.size(), format, args);
+  va_end(args);
+  console_print(long_text.c_str());
 }
 
 void console_print_error(const char* text) {
   std::fputs(text, stderr);
   std::fflush(stderr);
-}
-
-// One byte from standard input, pumping the platform while none is there.
-// Returns -1 at the end of input.
-static int32_t read_input_byte() {
-  for (;;) {
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    int ready = ::poll(&in, 1, 10);
-    if (ready > 0) {
-      unsigned char c = 0;
-      ssize_t n = ::read(STDIN_FILENO, &c, 1);
-      return n == 1 ? c : -1;
-    }
-    if (ready < 0) return -1;
-    backend().pump();
-  }
+  to_text_screen(text, std::strlen(text));
 }
 
 int32_t wait_key() {
-  termios saved{};
-  bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (terminal) {
-    termios raw = saved;
-    raw.c_lflag &= ~(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  RawTerminal raw;
+  for (;;) {
+    const int32_t window_key = backend().take_key();
+    if (window_key >= 0) return window_key;
+    const int32_t key = read_terminal_key(10);
+    if (key >= 0) return key;
+    if (key != kInputEnded) continue;
+    // Without a terminal to read, the window is the only keyboard; without either, go on.
+    if (!backend().has_window()) return 0;
+    backend().sleep_pumping(0.01);
   }
-  int32_t key = read_input_byte();
-  if (terminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  return key < 0 ? 0 : key;
 }
 
-bool read_line(char* buffer, int32_t size) {
+LineInput read_line(char* buffer, int32_t size) {
+  RawTerminal raw;
   int32_t length = 0;
+  buffer[0] = '\0';
   for (;;) {
-    int32_t c = read_input_byte();
-    if (c < 0) {
-      buffer[length] = '\0';
-      return length > 0;
+    const int32_t c = read_terminal_key(-1);
+    if (c == kInputEnded) return length > 0 ? kLineRead : kLineEnded;
+    if (c == kKeyEsc) return kLineEscaped;
+    if (c == '\n' || (c == '\r' && raw.is_terminal())) {
+      if (raw.is_terminal()) console_print("\n");
+      return kLineRead;
     }
-    if (c == '\n') break;
-    if (c != '\r' && length < size - 1) buffer[length++] = static_cast<char>(c);
+    if ((c == 0x7F || c == '\b') && raw.is_terminal()) {
+      if (length > 0) {
+        buffer[--length] = '\0';
+        console_print("\b \b");
+      }
+    } else if (c >= 0x20 && c < 0x7F && length < size - 1) {
+      buffer[length++] = static_cast<char>(c);
+      buffer[length] = '\0';
+      if (raw.is_terminal()) console_print(buffer + length - 1);
+    }
   }
-  buffer[length] = '\0';
-  return true;
 }
 
 void sleep_one_second() { backend().sleep_one_second(); }
+
+void hold_text_screen(int32_t seconds) { backend().hold_text_screen(seconds); }
 
 void exit_program(int32_t status) {
   backend().shutdown();

@@ -7,15 +7,21 @@ void console_print(const char* text);                 // standard output
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void console_print_error(const char* text);           // standard error
 
-// Waits for one key without echo and returns its code (27 for Esc). At the end of
-// input it returns 0, so a run without a terminal goes on.
+// Waits for one key without echo, from the terminal or the window, and returns its code
+// (27 for Esc, or for closing the window; an escape sequence is one key, not Esc). When
+// standard input has ended and there is no window, it returns 0, so the run goes on.
 int32_t wait_key();
 
-// Reads a line of input (without the newline); false at the end of input.
-bool read_line(char* buffer, int32_t size);
+// Reads a line of input (without the newline), echoed on a terminal.
+enum LineInput { kLineRead, kLineEnded, kLineEscaped };
+LineInput read_line(char* buffer, int32_t size);
 
 // Waits one second (virtual on the offline backend).
 void sleep_one_second();
+
+// Keeps the text screen in view (a window waits for a key, a click on close or the
+// given seconds; without a window it returns at once).
+void hold_text_screen(int32_t seconds);
 
 // Shuts the platform down (window, audio, timer) and ends the program.
 [[noreturn]] void exit_program(int32_t status);

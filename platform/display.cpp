@@ -3,19 +3,23 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/text_screen.h"
 
 uint8_t video_memory[kScreenBytes];
 uint8_t dac_table[768];
+int64_t pages_shown = 0;
 
 static int32_t dac_position = 0;  // entry * 3 + component of the next data write
 
 void set_mode(int32_t new_mode) {
   std::memset(video_memory, 0, sizeof video_memory);
+  if (new_mode == kModeText) text_screen_clear();
   backend().set_mode(new_mode);
 }
 
 void copy_page_to_screen(const uint8_t* page) {
   std::memcpy(video_memory, page, sizeof video_memory);
+  ++pages_shown;
   backend().present();
 }
 

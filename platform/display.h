@@ -16,7 +16,10 @@ extern uint8_t video_memory[kScreenBytes];
 // The colour table as the display holds it: 256 entries of red, green, blue, 0..63.
 extern uint8_t dac_table[768];
 
-// Sets mode 0x13 (clears video memory) or text mode 3 (blanks the picture).
+// Pages copied to video memory since the start: the pictures the display has shown.
+extern int64_t pages_shown;
+
+// Sets mode 0x13 (clears video memory) or text mode 3 (an empty text screen).
 void set_mode(int32_t mode);
 
 // Copies a finished page to video memory and presents it.

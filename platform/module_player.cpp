@@ -34,7 +34,7 @@ int32_t ModulePlayer::start(int32_t rate, bool stereo, int32_t first_position) {
   if (xmp_start_player(context_, rate, stereo ? 0 : XMP_FORMAT_MONO) != 0)
     return kMusicAudioDeviceFailure;
   if (first_position > 0) xmp_set_position(context_, first_position);
-  pending_.assign(static_cast<size_t>(rate) * channels_, 0);  // room for the longest tick
+  pending_.assign(static_cast<size_t>(rate) * channels_.load(), 0);  // room for the longest tick
   pending_.clear();
   pending_at_ = 0;
   ended_ = false;
@@ -79,12 +79,12 @@ void ModulePlayer::next_player_tick() {
   pending_.assign(samples, samples + fi.buffer_size / 2);
 }
 
-void ModulePlayer::render(int16_t* out, int32_t frames) {
-  int32_t wanted = frames * channels_;
+void ModulePlayer::render(int16_t* out, int32_t frames, int32_t channels) {
+  int32_t wanted = frames * channels;
   while (wanted > 0) {
-    if (!playing_.load() || ended_) {
+    if (!playing_.load() || ended_ || channels != channels_.load()) {
       std::memset(out, 0, static_cast<size_t>(wanted) * sizeof(int16_t));
-      samples_rendered_.fetch_add(wanted / channels_);
+      samples_rendered_.fetch_add(wanted / channels);
       return;
     }
     if (pending_at_ >= pending_.size()) {
@@ -96,6 +96,6 @@ void ModulePlayer::render(int16_t* out, int32_t frames) {
     out += n;
     wanted -= n;
     pending_at_ += n;
-    samples_rendered_.fetch_add(n / channels_);
+    samples_rendered_.fetch_add(n / channels);
   }
 }

@@ -32,8 +32,9 @@ class ModulePlayer {
   void stop();
   bool playing() const { return playing_.load(); }
 
-  // Producer: fills `frames` sample frames (silence when not playing or after the end).
-  void render(int16_t* out, int32_t frames);
+  // Producer: fills `frames` sample frames of `channels` samples each (silence when not
+  // playing, after the end, or when the buffer's layout is not the one playing).
+  void render(int16_t* out, int32_t frames, int32_t channels);
 
   // Consumer: the row starts heard up to `heard_sample`, oldest first.
   template <class Each>
@@ -59,7 +60,7 @@ class ModulePlayer {
   bool loaded_ = false;
   std::atomic<bool> playing_{false};
   bool ended_ = false;
-  int32_t channels_ = 2;
+  std::atomic<int32_t> channels_{0};  // 0 until started
   int32_t order_count_ = 0;
   std::vector<SyncCell> sync_cells_;
   std::vector<std::vector<uint8_t>> syncs_by_row_;  // [pattern * 256 + row] -> values

@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/data_files.h"
 #include "platform/module_player.h"
 #include "platform/offline.h"
 #include "platform/platform_internal.h"
@@ -30,6 +29,22 @@ MusicModule loaded_module{nullptr};
 MusicSyncCallback sync_callback = nullptr;
 MusicInfo heard{0, 0};
 bool audio_open = false;
+std::string missing_module;  // the module file that could not be found, for the error's hint
+
+// The whole file; a name that is not a readable regular file is an error.
+int32_t read_module_file(const char* name, std::vector<uint8_t>* bytes) {
+  std::FILE* f = open_data_file(name);
+  if (!f) {
+    missing_module = name;
+    return kMusicFileNotFound;
+  }
+  uint8_t block[65536];
+  size_t n = 0;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes->insert(bytes->end(), block, block + n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  return failed ? kMusicFileUnreadable : kMusicOk;
+}
 }  // namespace
 
 const char* music_error_text(int32_t code) {
@@ -41,6 +56,7 @@ const char* music_error_text(int32_t code) {
     case kMusicAudioDeviceFailure: return "Unable to open audio output";
     case kMusicOutOfMemory: return "Not enough memory";
     case kMusicNotPlaying: return "No module is playing";
+    case kMusicFileUnreadable: return "Unable to read file";
     default: return "Undefined error";
   }
 }
@@ -50,6 +66,7 @@ void music_error_exit(int32_t code) {
   char line[160];
   std::snprintf(line, sizeof line, "MIDAS Error: %s\n", music_error_text(code));
   console_print_error(line);
+  if (code == kMusicFileNotFound && !missing_module.empty()) explain_missing_data_file(missing_module.c_str());
   exit_program(255);
 }
 
@@ -61,15 +78,20 @@ void music_startup() {
 
 namespace {
 
+bool take_defaults = false;  // Esc in a menu: this one and the rest keep their defaults
+
 // Asks until the answer is one of 1..count; the end of input keeps the default.
 int32_t ask_choice(const char* title, const char* const* items, int32_t count, int32_t fallback) {
+  if (take_defaults) return fallback;
   for (;;) {
     console_printf("\n%s\n", title);
     for (int32_t i = 0; i < count; ++i) console_printf("  %d: %s\n", i + 1, items[i]);
     console_printf("Choice [%d]: ", fallback + 1);
     char line[64];
-    if (!read_line(line, sizeof line)) {
+    const LineInput input = read_line(line, sizeof line);
+    if (input != kLineRead) {
       console_print("\n");
+      take_defaults = input == kLineEscaped;
       return fallback;
     }
     if (line[0] == '\0') return fallback;
@@ -85,6 +107,7 @@ std::vector<std::string> device_names;
 }  // namespace
 
 void music_sound_setup() {
+  take_defaults = false;
   device_names.clear();
   backend().list_audio_devices([](int32_t, const char* name) { device_names.emplace_back(name); });
   std::vector<const char*> devices;
@@ -118,9 +141,8 @@ int32_t music_init() {
 }
 
 int32_t music_load_module(const char* file_name, MusicModule** module) {
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) return kMusicFileNotFound;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (const int32_t read = read_module_file(file_name, &bytes); read != kMusicOk) return read;
   if (!player) return kMusicNotPlaying;
   const int32_t result = player->load(std::move(bytes));
   if (result != kMusicOk) return result;

@@ -11,6 +11,7 @@ enum MusicResult : int32_t {
   kMusicAudioDeviceFailure,
   kMusicOutOfMemory,
   kMusicNotPlaying,
+  kMusicFileUnreadable,
 };
 
 const char* music_error_text(int32_t code);

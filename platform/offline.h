@@ -3,6 +3,8 @@
 // and every block of audio, in lockstep with the virtual clock.
 #include <cstdint>
 
+#include "platform/show_record.h"
+
 using FrameHook = void (*)(const uint8_t* video, const uint8_t* dac, int64_t tick);
 using AudioHook = void (*)(const int16_t* samples, int64_t frames, int32_t channels);
 
@@ -14,6 +16,3 @@ int64_t offline_display_tick();
 
 // Replaces the running backend with a fresh offline one at tick 0 (tests, capture).
 void restart_offline_backend();
-
-// A line in the offline record file (MODE13_RECORD), when one is being written.
-void record_line(const char* format, ...) __attribute__((format(printf, 1, 2)));

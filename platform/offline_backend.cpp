@@ -25,16 +25,15 @@ AudioHook audio_hook = nullptr;
 class OfflineBackend final : public Backend {
  public:
   OfflineBackend() : settings_(platform_settings()) {
-    if (!settings_.record_file.empty()) record_ = std::fopen(settings_.record_file.c_str(), "w");
+    if (!settings_.record_file.empty()) open_show_record(settings_.record_file.c_str());
   }
 
-  void set_mode(int32_t mode) override { record("mode %d tick %lld\n", mode, (long long)tick_); }
+  void set_mode(int32_t mode) override { record_line("mode %d tick %lld\n", mode, (long long)tick_); }
 
   void present() override {
     while (tick_ < last_copy_tick_ + settings_.ticks_per_frame) advance();
     last_copy_tick_ = tick_;
-    const uint32_t crc = fnv1a(dac_table, sizeof dac_table, fnv1a(video_memory, kScreenBytes));
-    record("frame %lld tick %lld crc %08x\n", (long long)frames_, (long long)tick_, crc);
+    record_frame(frames_, tick_);
     if (!settings_.frames_dir.empty() && frames_ % settings_.frames_every == 0) {
       std::vector<uint8_t> rgb(kScreenBytes * 3);
       indexed_to_rgb(video_memory, dac_table, rgb.data(), kScreenBytes);
@@ -45,6 +44,12 @@ class OfflineBackend final : public Backend {
     if (frame_hook) frame_hook(video_memory, dac_table, tick_);
     ++frames_;
   }
+
+  void text_changed() override {}
+  void sleep_pumping(double) override {}
+  int32_t take_key() override { return -1; }
+  bool has_window() override { return false; }
+  void hold_text_screen(int32_t) override {}
 
   void wait_vertical_retrace() override { advance(); }
   void wait_next_tick() override { advance(); }
@@ -95,24 +100,12 @@ class OfflineBackend final : public Backend {
   void shutdown() override {
     close_audio();
     tick_callback_ = nullptr;
-    if (record_) std::fclose(record_);
-    record_ = nullptr;
+    close_show_record();
   }
 
   int64_t tick() const { return tick_; }
 
-  void record_text(const char* format, va_list args) {
-    if (record_) std::vfprintf(record_, format, args);
-  }
-
  private:
-  void record(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    va_list args;
-    va_start(args, format);
-    record_text(format, args);
-    va_end(args);
-  }
-
   // One retrace: the timer's callback runs, the audio of the coming tick is rendered
   // and the rows heard from now on are released.
   void advance() {
@@ -130,7 +123,7 @@ class OfflineBackend final : public Backend {
     int64_t frames = sample - rendered_;
     if (frames <= 0) return;
     buffer_.resize(static_cast<size_t>(frames * channels));
-    player_->render(buffer_.data(), static_cast<int32_t>(frames));
+    player_->render(buffer_.data(), static_cast<int32_t>(frames), channels);
     wav_.write(buffer_.data(), frames);
     if (audio_hook) audio_hook(buffer_.data(), frames, channels);
     rendered_ = sample;
@@ -142,7 +135,6 @@ class OfflineBackend final : public Backend {
   }
 
   const PlatformSettings& settings_;
-  std::FILE* record_ = nullptr;
   int64_t tick_ = 0;
   int64_t last_copy_tick_ = INT64_MIN / 2;
   int64_t frames_ = 0;
@@ -176,10 +168,3 @@ void set_offline_frame_hook(FrameHook hook) { frame_hook = hook; }
 int64_t offline_display_tick() { return offline_instance ? offline_instance->tick() : 0; }
 void set_offline_audio_hook(AudioHook hook) { audio_hook = hook; }
 
-void record_line(const char* format, ...) {
-  if (!offline_instance) return;
-  va_list args;
-  va_start(args, format);
-  offline_instance->record_text(format, args);
-  va_end(args);
-}

@@ -29,6 +29,8 @@ static PlatformSettings read_settings() {
       s.window_height = h;
     }
   }
+  if (const char* v = env("MODE13_DATA")) s.data_dir = v;
+  if (const char* v = env("MODE13_VSYNC")) s.vsync = std::strcmp(v, "0") != 0;
   if (const char* v = env("MODE13_SCREENSHOT")) s.screenshot_file = v;
   if (const char* v = env("MODE13_SCREENSHOT_AT_TICK")) s.screenshot_at_tick = std::atoll(v);
   return s;

@@ -16,6 +16,8 @@ struct PlatformSettings {
   int32_t window_scale = 3;         // MODE13_WINDOW_SCALE (live): first window size 320N x 240N
   int32_t window_width = 0;         // MODE13_WINDOW_SIZE=WxH (live): or this size
   int32_t window_height = 0;
+  std::string data_dir;             // MODE13_DATA: the folder of the show's files (else the current one)
+  bool vsync = true;                // MODE13_VSYNC=0 (live): present without waiting for the display
   std::string screenshot_file;      // MODE13_SCREENSHOT (live): the window as PNG ...
   int64_t screenshot_at_tick = -1;  // MODE13_SCREENSHOT_AT_TICK: ... when frame_counter reaches it
 };

@@ -11,4 +11,6 @@ struct VgaFit {
   int32_t scale_x, scale_y;     // whole-number scales to at least width x height
 };
 
-VgaFit fit_vga_picture(int32_t area_width, int32_t area_height);
+// The source is the 320x200 page, or another picture of the same screen (text mode).
+VgaFit fit_vga_picture(int32_t area_width, int32_t area_height, int32_t source_width = 320,
+                       int32_t source_height = 200);

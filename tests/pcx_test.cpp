@@ -164,7 +164,7 @@ TEST(PcxLoadersDeathTest, MissingFileEndsTheProgram) {
           dup2(STDERR_FILENO, STDOUT_FILENO);
           load();
         },
-        testing::ExitedWithCode(255), "^nothere\\.pcx not found\n$");
+        testing::ExitedWithCode(255), "^nothere\\.pcx not found\nmode13: no nothere\\.pcx in ");
   }
 }
 

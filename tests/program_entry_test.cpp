@@ -1,6 +1,9 @@
 // The built program from the command line to its last line, on the offline backend.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "tests/test_support.h"
 
 namespace {
@@ -41,10 +44,36 @@ TEST(ProgramEntry, HintOnlyWithoutArguments) {
   }
 }
 
-TEST(ProgramEntry, MissingModuleIsAKitError) {
-  RunResult r = run_show_binary(fresh_test_dir("missing"), {"a", "b"}, kOffline);
+TEST(ProgramEntry, MissingFilesNameTheFolderSearched) {
+  const std::string dir = fresh_test_dir("missing");
+  const std::string hint = "; run mode13 in the folder that holds the show's files, or set MODE13_DATA=DIR\n";
+  RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.err, "MIDAS Error: File does not exist\n");
+  EXPECT_EQ(r.err, "MIDAS Error: File does not exist\nmode13: no raw5.xm in " + dir + hint);
+
+  // A picture missing from the data folder: its own message, then the folder.
+  const std::string data = dir_with_short_song("missing_picture");
+  std::remove((data + "/cred1.pcx").c_str());
+  RunResult picture = run_show_binary(dir, {"a", "b"}, {"MODE13_BACKEND=offline", "MODE13_DATA=" + data});
+  EXPECT_EQ(picture.status, 255);
+  EXPECT_NE(picture.out.find("cred1.pcx not found\n"), std::string::npos) << picture.out;
+  EXPECT_EQ(picture.err, "mode13: no cred1.pcx in " + data + hint);
+}
+
+TEST(ProgramEntry, DataFolderFromTheEnvironment) {
+  const std::string data = dir_with_short_song("data_elsewhere");
+  RunResult r = run_show_binary(fresh_test_dir("started_elsewhere"), {"a", "b"},
+                                {"MODE13_BACKEND=offline", "MODE13_DATA=" + data + "/"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kLoading + kClosing);
+}
+
+TEST(ProgramEntry, UnreadableModuleIsAKitError) {
+  const std::string dir = fresh_test_dir("unreadable");
+  std::filesystem::create_directory(dir + "/raw5.xm");
+  RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "MIDAS Error: Unable to read file\n");
 }
 
 TEST(ProgramEntry, BrokenModulesHaveTheirOwnMessages) {
@@ -109,6 +138,21 @@ TEST(ProgramEntry, EscEndsTheShowAtOnce) {
   EXPECT_EQ(record.substr(record.rfind("mode")), "mode 3 tick " + record.substr(record.rfind("tick ") + 5));
 }
 
+TEST(ProgramEntry, FrameStatsAlsoAfterEsc) {
+  const std::string dir = dir_with_short_song("stats_esc");
+  RunResult r = run_show_binary(
+      dir, {"a", "b"}, {"MODE13_BACKEND=offline", "MODE13_ESC_AT_TICK=30", "MODE13_FRAME_STATS=1"});
+  EXPECT_EQ(r.status, 0);
+  int pictures = -1, ticks = -1, frames = -1, late = -1;
+  ASSERT_EQ(std::sscanf(r.err.c_str(), "mode13: %d pictures shown in %d ticks; %d frames drawn, %d of them", &pictures,
+                        &ticks, &frames, &late), 4) << r.err;
+  EXPECT_EQ(ticks, 30);
+  // One picture a tick offline; the 30th frame is drawn, but Esc arrives while its copy
+  // waits for tick 30.
+  EXPECT_EQ(pictures, 29);
+  EXPECT_EQ(frames, 30);
+}
+
 TEST(ProgramEntry, RefreshWarningWaitsForAKey) {
   const std::string dir = dir_with_short_song("warning");
   const std::vector<std::string> env = {"MODE13_BACKEND=offline", "MODE13_REFRESH_FAILS=1"};
@@ -121,7 +165,7 @@ TEST(ProgramEntry, RefreshWarningWaitsForAKey) {
   RunResult esc = run_show_binary(dir, {"a", "b"}, env, "\x1b");
   EXPECT_EQ(esc.status, 0);
   EXPECT_EQ(esc.out, warning);
-  for (const char* input : {"x", ""}) {  // any other key, or no input at all
+  for (const char* input : {"x", "", "\x1b[A", "\x1bOP"}) {  // any other key (an arrow, F1), or no input
     RunResult go_on = run_show_binary(dir, {"a", "b"}, env, input);
     EXPECT_EQ(go_on.status, 0);
     EXPECT_EQ(go_on.out, warning + kLoading + kClosing);
@@ -142,6 +186,18 @@ TEST(ProgramEntry, ManualSoundSetupAsksUntilAnswered) {
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ(static_cast<uint8_t>(wav[22]), 1);
   EXPECT_EQ(static_cast<uint8_t>(wav[24]) | static_cast<uint8_t>(wav[25]) << 8, 22050);
+}
+
+TEST(ProgramEntry, EscInTheSoundSetupTakesTheDefaults) {
+  const std::string dir = dir_with_short_song("setup_esc");
+  RunResult r = run_show_binary(dir, {"-mjusica"}, {"MODE13_BACKEND=offline", "MODE13_AUDIO_WAV=a.wav"},
+                                "\x1b\n9\n9\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Select Mixing Rate"), std::string::npos) << "the menus after Esc take their defaults";
+  const std::string wav = read_text(dir + "/a.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(static_cast<uint8_t>(wav[22]), 2);
+  EXPECT_EQ(static_cast<uint8_t>(wav[24]) | static_cast<uint8_t>(wav[25]) << 8, 44100);
 }
 
 }  // namespace

@@ -4,11 +4,22 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/media_files.h"
 #include "tests/test_support.h"
 
 namespace {
 
 class WholeShow : public ::testing::TestWithParam<int> {};
+
+// Every frame shown (tick and checksum), effect started and sync heard, one checksum for
+// all: any change to a picture, a timing or a sync of the default show changes it.
+uint32_t show_checksum(const std::string& record) {
+  std::stringstream lines(record);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("frame ", 0) == 0 || line.rfind("sync ", 0) == 0 || line.rfind("effect ", 0) == 0) kept += line + "\n";
+  return fnv1a(reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+}
 
 TEST_P(WholeShow, PlaysEverySixteenEffectsToTheClosingLine) {
   const std::string ticks = std::to_string(GetParam());
@@ -31,9 +42,15 @@ TEST_P(WholeShow, PlaysEverySixteenEffectsToTheClosingLine) {
   // Offline, every frame costs exactly the ticks asked for from the show's first copy on;
   // the first frame of each effect follows its set-up with no tick passed, and the
   // show's second frame follows only the retrace wait of the first.
-  int frames = 0, slow = 0;
-  ASSERT_EQ(std::sscanf(r.err.c_str(), "mode13: %d frames, %d of them", &frames, &slow), 2) << r.err;
+  int pictures = 0, ticks_passed = 0, frames = 0, slow = 0;
+  ASSERT_EQ(std::sscanf(r.err.c_str(), "mode13: %d pictures shown in %d ticks; %d frames drawn, %d of them", &pictures,
+                        &ticks_passed, &frames, &slow), 4)
+      << r.err;
   EXPECT_EQ(slow, GetParam() == 1 ? 0 : frames - 17);
+  EXPECT_EQ(pictures, frames);
+  // The record of the default show as it stands; a change of the default data set
+  // changes it too, and is stored again in a commit of its own.
+  EXPECT_EQ(show_checksum(read_text(dir + "/record.txt")), GetParam() == 1 ? 0x1cc75927u : 0x61433b50u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, WholeShow, ::testing::Values(1, 3));

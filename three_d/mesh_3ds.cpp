@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/data_files.h"
 #include "three_d/wrap_math.h"
 
 const ChunkKind chunk_table[7] = {
@@ -148,9 +149,10 @@ void load_3ds_mesh(const char* path, int32_t first_vertex, int32_t vertex_count,
   std::vector<MeshVertex> scratch_vertices(static_cast<size_t>(vertex_count), MeshVertex{});
   std::vector<MeshFace> scratch_faces(static_cast<size_t>(face_count), MeshFace{});
 
-  FILE* stream = std::fopen(path, "rb");
+  FILE* stream = open_data_file(path);
   if (!stream) {
     console_printf("\ncan't open %s\n", path);
+    explain_missing_data_file(path);
     exit_program(255);
   }
   load_vertices = scratch_vertices.data();

@@ -1,0 +1,105 @@
+#include "platform/live_audio.h"
+
+#include <algorithm>
+
+#include "platform/module_player.h"
+#include "platform/quiet_stderr.h"
+
+void LiveAudio::open(const AudioSettings& s, ModulePlayer* player, double latency_seconds) {
+  close();
+  player_ = player;
+  channels_ = s.stereo ? 2 : 1;
+  latency_ = latency_seconds;
+  heard_ = -1;
+  if (s.device != -2) {
+    QuietStderr quiet;
+    audio_subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (audio_subsystem_) {
+      const char* chosen = s.device >= 0 ? SDL_GetAudioDeviceName(s.device, 0) : nullptr;
+      if ((chosen && open_device(chosen, s.rate)) || open_device(nullptr, s.rate)) return;
+    }
+  }
+  start_silent_clock(s.rate);
+}
+
+bool LiveAudio::open_device(const char* name, int32_t rate) {
+  SDL_AudioSpec want{}, have{};
+  want.freq = rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(channels_);
+  want.samples = 1024;
+  want.callback = [](void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<LiveAudio*>(self);
+    audio->fill(reinterpret_cast<int16_t*>(stream), bytes / (2 * audio->channels_));
+  };
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  if (!device_) return false;
+  rate_ = have.freq;
+  buffer_frames_ = have.samples;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+// No device: a thread hands out a device buffer's worth of music whenever a device
+// would have asked for it, and the sound goes nowhere.
+void LiveAudio::start_silent_clock(int32_t rate) {
+  rate_ = rate;
+  buffer_frames_ = 1024;
+  silent_buffer_.assign(static_cast<size_t>(buffer_frames_) * channels_, 0);
+  silent_running_ = true;
+  silent_clock_ = std::thread([this] {
+    const auto start = Clock::now();
+    for (int64_t block = 0; silent_running_; ++block) {
+      fill(silent_buffer_.data(), static_cast<int32_t>(buffer_frames_));
+      const double next = static_cast<double>((block + 1) * buffer_frames_) / rate_;
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(next)));
+    }
+  });
+}
+
+// The audio thread: no lock and no allocation here.
+void LiveAudio::fill(int16_t* out, int32_t frames) {
+  const int64_t before = player_ ? player_->samples_rendered() : 0;
+  if (player_) {
+    player_->render(out, frames, channels_);
+  } else {
+    std::fill(out, out + static_cast<size_t>(frames) * channels_, int16_t{0});
+  }
+  samples_before_fill_.store(before);
+  samples_after_fill_.store(before + frames);
+  fill_time_ns_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count());
+}
+
+int64_t LiveAudio::heard_sample() {
+  const int64_t at_ns = fill_time_ns_.load();
+  if (at_ns == 0) return -1;
+  const double since =
+      std::chrono::duration<double>(Clock::now() - epoch_).count() - static_cast<double>(at_ns) * 1e-9;
+  int64_t heard = samples_before_fill_.load() - buffer_frames_ + static_cast<int64_t>((since - latency_) * rate_);
+  heard = std::min(heard, samples_after_fill_.load());
+  heard_ = std::max(heard_, heard);
+  return heard_;
+}
+
+void LiveAudio::close() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  silent_running_ = false;
+  if (silent_clock_.joinable()) silent_clock_.join();
+  if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_subsystem_ = false;
+  player_ = nullptr;
+  fill_time_ns_ = 0;
+}
+
+void LiveAudio::list_devices(void (*each)(int32_t, const char*)) {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  const int n = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < n; ++i) {
+    const char* name = SDL_GetAudioDeviceName(i, 0);
+    each(i, name ? name : "audio device");
+  }
+}

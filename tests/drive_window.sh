@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs a program on a virtual X display of its own and, once its window is up, plays a
+# script of actions on it through XTest, as a person at the keyboard would:
+#   drive_window.sh 'sleep 1.5; key F12; await stdout.txt loading; key space' program args...
+# (await: until the file holds the text, at most 60 s)
+# Exits with the program's status (124 when its window never appeared).
+set -u
+actions=$1
+shift
+
+# The server picks a free display number itself and tells it: no two runs share one.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
+server=$!
+trap 'kill $server 2>/dev/null; rm -f "$number_file"' EXIT
+for _ in $(seq 100); do
+  [ -s "$number_file" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$(head -1 "$number_file")"
+
+"$@" &
+program=$!
+window=""
+for _ in $(seq 300); do
+  kill -0 "$program" 2>/dev/null || break
+  window=$(xdotool search --name mode13 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  if kill -0 "$program" 2>/dev/null; then
+    echo "drive_window: no window appeared" >&2
+    kill "$program"
+    wait "$program"
+    exit 124
+  fi
+  wait "$program"
+  exit
+fi
+xdotool windowfocus --sync "$window" 2>/dev/null
+IFS=';' read -ra steps <<<"$actions"
+for step in "${steps[@]}"; do
+  read -ra words <<<"$step"
+  case "${words[0]:-}" in
+    sleep) sleep "${words[1]}" ;;
+    key) xdotool key "${words[1]}" ;;
+    await)
+      for _ in $(seq 600); do
+        grep -qF "${words[*]:2}" "${words[1]}" 2>/dev/null && break
+        sleep 0.1
+      done
+      ;;
+  esac
+done
+wait "$program"

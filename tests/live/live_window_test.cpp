@@ -1,0 +1,169 @@
+// The show in its window on a virtual X display, with SDL's dummy sound, driven through
+// XTest as a viewer would.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/live/window_session.h"
+
+namespace {
+
+const std::string kWarning[] = {
+    "Warning! Unable to synchronize to display refresh!",
+    "This can lead to problems in music output and flickering.",
+    "This usually happens only when running under Windows 95 - please consider",
+    "running DOS programs in DOS instead.",
+    "Press Esc to quit or any other key to continue",
+};
+
+std::string warning_text() {
+  std::string text;
+  for (const std::string& line : kWarning) text += line + "\n";
+  return text;
+}
+
+std::string dir_with_song(const std::string& name) {
+  const std::string dir = fresh_data_dir(name);
+  write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 4, 2, 2, 125)));
+  return dir;
+}
+
+TEST(LiveWindow, OpensShowsFramesAndEndsOnEsc) {
+  const std::string dir = fresh_data_dir("live_window");
+  write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 64, 2, 6, 125)));
+  RunResult r = run_in_window(dir, {"a", "b"},
+                              {"MODE13_ESC_AT_TICK=140", "MODE13_SCREENSHOT_AT_TICK=100", "MODE13_SCREENSHOT=window.png"},
+                              "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "nothing from the libraries on a working run";
+  EXPECT_EQ(r.out.substr(r.out.size() - 22), "no harmittaa paljon...");
+  EXPECT_EQ(r.out.rfind("loading da modulah...\ninitializing da demo\n", 0), 0u);
+  Picture shot;
+  ASSERT_TRUE(read_png(dir + "/window.png", &shot)) << "no screenshot of the window";
+  EXPECT_EQ(shot.width * 3, shot.height * 4);  // the picture at 4:3, without bars
+}
+
+// Effects 4 and 13 copy their pages without waiting for the retrace: the window still
+// shows at most one picture a tick, as many as the offline show does.
+TEST(LiveWindow, CopiesWithoutRetraceKeepTheOfflinePace) {
+  for (const int32_t effect : {4, 13}) {
+    const std::string dir = fresh_data_dir("pace_" + std::to_string(effect));
+    std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+    const std::vector<std::string> env = {"MODE13_START_EFFECT=" + std::to_string(effect), "MODE13_ESC_AT_TICK=420",
+                                          "MODE13_WINDOW_SCALE=1", "MODE13_VSYNC=0", "MODE13_RECORD=record.txt"};
+    RunResult live = run_in_window(dir, {"a", "b"}, env, "");
+    ASSERT_EQ(live.status, 0) << live.err;
+    const std::vector<RecordedFrame> shown = frames_of_effect(read_text(dir + "/record.txt"), effect);
+    ASSERT_GT(shown.size(), 100u);
+    for (size_t f = 1; f < shown.size(); ++f)
+      ASSERT_GT(shown[f].tick, shown[f - 1].tick) << "two pictures in one tick, frame " << f;
+    const int64_t span = shown.back().tick - shown.front().tick + 1;
+
+    std::vector<std::string> offline_env = env;
+    offline_env.push_back("MODE13_BACKEND=offline");
+    ASSERT_EQ(run_show_binary(dir, {"a", "b"}, offline_env).status, 0);
+    const std::vector<RecordedFrame> offline = frames_of_effect(read_text(dir + "/record.txt"), effect);
+    int64_t offline_count = 0;
+    for (const RecordedFrame& f : offline) offline_count += f.tick - offline.front().tick < span;
+#ifndef __SANITIZE_ADDRESS__  // an instrumented build draws too slowly to keep up with every tick
+    EXPECT_NEAR(static_cast<double>(shown.size()), static_cast<double>(offline_count), 0.05 * offline_count)
+        << "effect " << effect << " over " << span << " ticks";
+#endif
+  }
+}
+
+TEST(LiveWindow, WarningOnTheTextScreenAndKeysInTheWindow) {
+  const std::string dir = dir_with_song("warning_keys");
+  const std::vector<std::string> env = {"MODE13_REFRESH_FAILS=1", "MODE13_ESC_AT_TICK=30"};
+  RunResult go_on = run_in_window(dir, {"a", "b"}, env, "await stdout.txt Press Esc; sleep 0.5; key F12; key F12; key space");
+  EXPECT_EQ(go_on.status, 0) << go_on.err;
+  EXPECT_EQ(go_on.out.rfind(warning_text() + "loading da modulah...\n", 0), 0u) << go_on.out;
+  const std::vector<std::string> shots = screenshots_in(dir);
+  ASSERT_EQ(shots.size(), 2u) << "two presses, two files";
+  Picture screen;
+  ASSERT_TRUE(read_png(dir + "/" + shots[0], &screen));
+  for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(text_row(screen, row), kWarning[row]);
+  EXPECT_EQ(text_row(screen, 5), "");
+
+  RunResult quit = run_in_window(dir, {"a", "b"}, env, "await stdout.txt Press Esc; key Escape");
+  EXPECT_EQ(quit.status, 0);
+  EXPECT_EQ(quit.out, warning_text());
+}
+
+TEST(LiveWindow, ClosingLineStaysOnTheTextScreen) {
+  const std::string dir = dir_with_song("closing_line");
+  RunResult r = run_in_window(dir, {"a", "b"}, {}, "await stdout.txt hutasten; sleep 0.5; key F12; key space");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.size() - 47), "hutasten tehty, mutta parhaita ollaan suatana!\n");
+  const std::vector<std::string> shots = screenshots_in(dir);
+  ASSERT_EQ(shots.size(), 1u);
+  Picture screen;
+  ASSERT_TRUE(read_png(dir + "/" + shots[0], &screen));
+  EXPECT_EQ(text_row(screen, 0), "hutasten tehty, mutta parhaita ollaan suatana!");
+}
+
+TEST(LiveWindow, NoDisplayIsOneClearLine) {
+  const std::string dir = dir_with_song("no_display");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "MODE13_BACKEND=live"}, ""},
+      {{"MODE13_BACKEND=live", "SDL_VIDEODRIVER=nosuch"}, "xvfb-run -a"},
+  };
+  for (const auto& [env, launcher] : cases) {
+    RunResult r = run_show_binary(dir, {"a", "b"}, env, "", launcher);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err.rfind("mode13: cannot open a window (", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("mode13-capture"), std::string::npos);
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  }
+}
+
+// The sync commands heard, as tick intervals between them.
+std::vector<int32_t> sync_intervals(const std::string& record) {
+  std::istringstream lines(record);
+  std::vector<int32_t> ticks, intervals;
+  for (std::string line; std::getline(lines, line);) {
+    int value = 0, position = 0, row = 0, tick = 0;
+    if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %d", &value, &position, &row, &tick) == 4)
+      ticks.push_back(tick);
+  }
+  for (size_t i = 1; i < ticks.size(); ++i) intervals.push_back(ticks[i] - ticks[i - 1]);
+  return intervals;
+}
+
+TEST(LiveWindow, NoSoundDevicePlaysSilentlyInTime) {
+  const std::string dir = fresh_data_dir("no_sound");
+  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+  const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=600", "MODE13_RECORD=record.txt"};
+  std::vector<std::string> no_driver = env;
+  no_driver.push_back("SDL_AUDIODRIVER=nosuch");
+  RunResult live = run_in_window(dir, {"a", "b"}, no_driver, "");
+  EXPECT_EQ(live.status, 0);
+  EXPECT_EQ(live.err, "");
+  const std::vector<int32_t> heard = sync_intervals(read_text(dir + "/record.txt"));
+  std::vector<std::string> offline_env = env;
+  offline_env.push_back("MODE13_BACKEND=offline");
+  ASSERT_EQ(run_show_binary(dir, {"a", "b"}, offline_env).status, 0);
+  const std::vector<int32_t> expected = sync_intervals(read_text(dir + "/record.txt"));
+  ASSERT_GE(heard.size(), 3u);
+  for (size_t i = 0; i < heard.size() && i < expected.size(); ++i) EXPECT_NEAR(heard[i], expected[i], 2) << i;
+}
+
+// Every answer of the sound set-up plays; the device's buffer is never overrun (the
+// sanitizer build runs the same test on its own binary).
+TEST(LiveWindow, EveryRateInMonoAndStereoPlaysCleanly) {
+  const std::string dir = dir_with_song("every_rate");
+  for (const char* rate : {"1", "2", "3", "4", "5"})
+    for (const char* mode : {"1", "2"}) {
+      RunResult r = run_in_window(dir, {"-mjusica"}, {"MODE13_ESC_AT_TICK=70"}, "",
+                                  std::string("1\n") + rate + "\n" + mode + "\n");
+      EXPECT_EQ(r.status, 0) << "rate " << rate << " mode " << mode << ": " << r.err;
+      EXPECT_EQ(r.err, "");
+    }
+  RunResult mono = run_in_window(dir, {"-mjusica"}, {"MODE13_ESC_AT_TICK=701"}, "", "1\n4\n1\n");
+  EXPECT_EQ(mono.status, 0) << mono.err;
+  EXPECT_EQ(mono.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "tests/live/window_session.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/console_font.h"
+#include "platform/text_screen.h"
+
+RunResult run_in_window(const std::string& dir, const std::vector<std::string>& args,
+                        std::vector<std::string> env, const std::string& actions, const std::string& input) {
+  env.insert(env.begin(), {"MODE13_BACKEND=live", "SDL_AUDIODRIVER=dummy"});
+  const std::string launcher = std::string(MODE13_DRIVE_WINDOW) + " '" + actions + "'";
+  return run_show_binary(dir, args, env, input, launcher);
+}
+
+bool read_png(const std::string& path, Picture* picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  picture->width = static_cast<int32_t>(image.width);
+  picture->height = static_cast<int32_t>(image.height);
+  picture->rgb.assign(PNG_IMAGE_SIZE(image), 0);
+  return png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr) != 0;
+}
+
+std::vector<std::string> screenshots_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("mode13-", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".png")
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string text_row(const Picture& screen, int32_t row) {
+  if (!console_font_loaded()) load_default_console_font();
+  std::string text;
+  for (int32_t column = 0; column < kTextColumns; ++column) {
+    // The cell's 8x16 glyph pixels, sampled at their centres in the scaled picture.
+    bool lit[kTextCellHeight][8];
+    for (int32_t y = 0; y < kTextCellHeight; ++y)
+      for (int32_t x = 0; x < 8; ++x) {
+        const auto px = static_cast<int32_t>((column * kTextCellWidth + x + 0.5) * screen.width / kTextPictureWidth);
+        const auto py = static_cast<int32_t>((row * kTextCellHeight + y + 0.5) * screen.height / kTextPictureHeight);
+        lit[y][x] = screen.rgb[(static_cast<size_t>(py) * screen.width + px) * 3 + 1] > 0x55;
+      }
+    char best = '?';
+    int32_t best_score = -1;
+    for (int c = 0x20; c < 0x7F; ++c) {
+      const uint8_t* glyph = console_glyph(static_cast<uint8_t>(c));
+      int32_t score = 0;
+      for (int32_t y = 0; y < kTextCellHeight; ++y)
+        for (int32_t x = 0; x < 8; ++x) score += lit[y][x] == ((glyph[y] >> (7 - x)) & 1);
+      if (score > best_score) {
+        best_score = score;
+        best = static_cast<char>(c);
+      }
+    }
+    text += best;
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::vector<RecordedFrame> frames_of_effect(const std::string& record, int32_t effect) {
+  std::istringstream lines(record);
+  std::vector<RecordedFrame> frames;
+  bool in_effect = false;
+  for (std::string line; std::getline(lines, line);) {
+    int number = 0;
+    long long frame = 0, tick = 0;
+    if (std::sscanf(line.c_str(), "effect %d", &number) == 1) in_effect = number == effect;
+    if (in_effect && std::sscanf(line.c_str(), "frame %lld tick %lld", &frame, &tick) == 2)
+      frames.push_back({tick});
+  }
+  return frames;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Running the show in a window on a virtual X display, with keys pressed through XTest,
+// and reading what the window showed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+// Runs the show in `dir` (live backend, SDL's dummy sound) while the window actions run
+// (drive_window.sh: "sleep S", "key NAME", "await FILE TEXT", separated by ';').
+RunResult run_in_window(const std::string& dir, const std::vector<std::string>& args,
+                        std::vector<std::string> env, const std::string& actions, const std::string& input = "");
+
+struct Picture {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+bool read_png(const std::string& path, Picture* picture);
+// The screenshots F12 saved in `dir`, oldest name first.
+std::vector<std::string> screenshots_in(const std::string& dir);
+
+// The characters a picture of the text screen shows on `row`: each cell read back as the
+// printable character whose glyph in the console font matches it best, trailing blanks cut.
+std::string text_row(const Picture& screen, int32_t row);
+
+struct RecordedFrame {
+  int64_t tick;
+};
+// The frames a run's record shows from the start of effect `effect` on.
+std::vector<RecordedFrame> frames_of_effect(const std::string& record, int32_t effect);
