@@ -14,7 +14,7 @@ uint32_t read_u32(const std::vector<uint8_t>& d, size_t at) {
 
 // Walks one packed pattern; stops quietly where its data runs short.
 void scan_pattern(std::vector<uint8_t>& d, size_t begin, size_t end, int32_t pattern,
-                  int32_t rows, int32_t channels, std::vector<SyncCell>& cells) {
+                  int32_t rows, int32_t channels, uint8_t effect, std::vector<SyncCell>& cells) {
   size_t p = begin;
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t channel = 0; channel < channels; ++channel) {
@@ -29,7 +29,7 @@ void scan_pattern(std::vector<uint8_t>& d, size_t begin, size_t end, int32_t pat
         if (field == 4) param_at = p;
         ++p;
       }
-      if (effect_at && d[effect_at] == kXmEffectSync) {
+      if (effect_at && d[effect_at] == effect) {
         cells.push_back({pattern, row, channel, param_at ? d[param_at] : 0});
         d[effect_at] = 0;
         if (param_at) d[param_at] = 0;
@@ -41,6 +41,10 @@ void scan_pattern(std::vector<uint8_t>& d, size_t begin, size_t end, int32_t pat
 }  // namespace
 
 int32_t strip_xm_syncs(std::vector<uint8_t>& d, std::vector<SyncCell>& cells) {
+  return strip_xm_effect(d, kXmEffectSync, cells);
+}
+
+int32_t strip_xm_effect(std::vector<uint8_t>& d, uint8_t effect, std::vector<SyncCell>& cells) {
   cells.clear();
   const size_t size = d.size();
   if (size < 80 || std::memcmp(d.data(), "Extended Module: ", 17) != 0) return kMusicNotAModule;
@@ -65,7 +69,7 @@ int32_t strip_xm_syncs(std::vector<uint8_t>& d, std::vector<SyncCell>& cells) {
     const size_t data = at + header_length;
     if (packed_size > size - data) return kMusicTruncatedModule;
     scan_pattern(d, data, data + packed_size, static_cast<int32_t>(pattern),
-                 static_cast<int32_t>(rows), static_cast<int32_t>(channels), cells);
+                 static_cast<int32_t>(rows), static_cast<int32_t>(channels), effect, cells);
     at = data + packed_size;
   }
 

@@ -19,3 +19,5 @@ constexpr int32_t kXmEffectSync = 32;  // 'W'
 // length and count is checked against the size of `data`; on success `cells` holds
 // every W in pattern, row and channel order and `data` has them cleared.
 int32_t strip_xm_syncs(std::vector<uint8_t>& data, std::vector<SyncCell>& cells);
+// The same walk for any effect number (0..35): strip_xm_syncs is strip_xm_effect with 'W'.
+int32_t strip_xm_effect(std::vector<uint8_t>& data, uint8_t effect, std::vector<SyncCell>& cells);
