@@ -190,7 +190,7 @@ std::vector<HeardRow> player_rows(const std::vector<uint8_t>& bytes, int64_t sam
   if (player.load(bytes) != kMusicOk || player.start(kRate, true, 0) != kMusicOk) return rows;
   std::vector<int16_t> slice(2 * 397);
   while (player.samples_rendered() < samples) {
-    player.render(slice.data(), 397);
+    player.render(slice.data(), 397, 2);
     player.release_heard(player.samples_rendered(), [&](const RowStart& r) {
       rows.push_back({r.first_sample, r.position, r.row,
                       std::vector<uint8_t>(r.sync_values, r.sync_values + r.sync_count)});
