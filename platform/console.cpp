@@ -7,8 +7,12 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/music_kit.h"
 #include "platform/terminal_input.h"
 #include "platform/text_screen.h"
+
+static std::string current_line, last_line;
 
 // Everything printed also reaches the emulated text screen, as DOS output did.
 static void to_text_screen(const char* text, size_t length) {
@@ -16,10 +20,24 @@ static void to_text_screen(const char* text, size_t length) {
   backend().text_changed();
 }
 
+static void remember_lines(const char* text) {
+  for (; *text; ++text) {
+    if (*text != '\n') {
+      current_line += *text;
+    } else if (!current_line.empty()) {
+      last_line = current_line;
+      current_line.clear();
+    }
+  }
+}
+
+std::string console_last_line() { return current_line.empty() ? last_line : current_line; }
+
 void console_print(const char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);
   to_text_screen(text, std::strlen(text));
+  remember_lines(text);
 }
 
 void console_printf(const char* format, ...) {
@@ -40,10 +58,15 @@ void console_printf(const char* format, ...) {
   console_print(long_text.c_str());
 }
 
-void console_print_error(const char* text) {
+void console_print_note(const char* text) {
   std::fputs(text, stderr);
   std::fflush(stderr);
   to_text_screen(text, std::strlen(text));
+}
+
+void console_print_error(const char* text) {
+  console_print_note(text);
+  remember_lines(text);
 }
 
 int32_t wait_key() {
@@ -89,11 +112,24 @@ void sleep_one_second() { backend().sleep_one_second(); }
 
 void hold_text_screen(int32_t seconds) { backend().hold_text_screen(seconds); }
 
+static ExitHook exit_hook = nullptr;
+
+void set_exit_hook(ExitHook hook) { exit_hook = hook; }
+
 void exit_program(int32_t status) {
+  static bool exiting = false;
+  if (exiting) std::_Exit(status);  // a fault while shutting down ends at once
+  exiting = true;
+  if (ExitHook hook = exit_hook) {
+    exit_hook = nullptr;
+    hook(status);
+  }
+  restore_keyboard_handler(nullptr);
+  music_close();
   backend().shutdown();
   std::fflush(stdout);
   std::fflush(stderr);
-  std::_Exit(status);
+  std::exit(status);
 }
 
 namespace crt {

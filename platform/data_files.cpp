@@ -25,5 +25,5 @@ void explain_missing_data_file(const char* name) {
   const size_t slash = path.rfind('/');
   const std::string line = "mode13: no " + path.substr(slash + 1) + " in " + path.substr(0, std::max<size_t>(slash, 1)) +
                            "; run mode13 in the folder that holds the show's files, or set MODE13_DATA=DIR\n";
-  console_print_error(line.c_str());
+  console_print_note(line.c_str());
 }

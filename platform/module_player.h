@@ -50,6 +50,7 @@ class ModulePlayer {
   }
 
   int64_t samples_rendered() const { return samples_rendered_.load(); }
+  int32_t order_count() const { return order_count_; }
 
  private:
   static constexpr uint32_t kQueueSize = 4096;

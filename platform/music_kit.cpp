@@ -188,6 +188,8 @@ int32_t music_get_info(MusicInfo* info) {
   return kMusicOk;
 }
 
+int32_t music_order_count() { return player ? player->order_count() : 0; }
+
 int32_t music_stop_module() {
   backend().close_audio();
   audio_open = false;

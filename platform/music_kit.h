@@ -39,6 +39,9 @@ int32_t music_start_timer(RefreshCallback callback);
 int32_t music_play_module(MusicModule* module, int32_t first_position);
 int32_t music_set_sync_callback(MusicSyncCallback callback);
 int32_t music_get_info(MusicInfo* info);
+// The loaded module's order count; its end has been heard once the heard position
+// reaches it.
+int32_t music_order_count();
 int32_t music_stop_module();
 int32_t music_free_module(MusicModule* module);
 int32_t music_close();

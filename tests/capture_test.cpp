@@ -1,11 +1,13 @@
 // mode13-capture: frame for tick, audio in lockstep, the same bytes every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/refresh_clock.h"
 #include "tests/test_support.h"
@@ -101,6 +103,49 @@ TEST(Capture, ClearErrorsAndNothingLeftBehind) {
   EXPECT_NE(capture(dir, "nowhere show.mp4"), 0);
   EXPECT_NE(read_text(dir + "/capture.err").find("no raw5.xm in nowhere"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir + "/show.mp4"));
+}
+
+// Nothing in the folder but what the test put there.
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Capture, ShowThatFailsLeavesNoFileBehind) {
+  const std::string dir = capture_dir("capture_show_fails");
+  fs::remove(dir + "/data/cred1.pcx");
+  EXPECT_EQ(capture(dir, "data show.mp4"), 255);
+  const std::string err = read_text(dir + "/capture.err");
+  EXPECT_NE(err.find("mode13-capture: the show stopped with status 255: cred1.pcx not found\n"), std::string::npos)
+      << err;
+
+  write_bytes(dir + "/data/raw5.xm", std::vector<uint8_t>(600, 'x'));
+  EXPECT_EQ(capture(dir, "data show.mp4"), 255);
+  EXPECT_NE(read_text(dir + "/capture.err").find("MIDAS Error: Not a FastTracker 2 module"), std::string::npos);
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"capture.err", "capture.out", "data"}));
+}
+
+// A module whose order list ends before the show's does: the capture ends with the music
+// and says where; --to bounds any capture.
+TEST(Capture, StopsWhereAShortModuleEnds) {
+  const std::string dir = capture_dir("capture_short_module");
+  write_bytes(dir + "/data/raw5.xm", write_xm(tone_module(5, 16, 2, 6, 125)));
+  ASSERT_EQ(capture(dir, "--frames frames data"), 0) << read_text(dir + "/capture.err");
+  EXPECT_NE(read_text(dir + "/capture.err")
+                .find("the module's order list ends at position 5, during effect 3 (which ends at position 7)"),
+            std::string::npos)
+      << read_text(dir + "/capture.err");
+  int pngs = 0;
+  for (const auto& entry : fs::directory_iterator(dir + "/frames")) pngs += entry.path().extension() == ".png";
+  EXPECT_NEAR(pngs * kTick, 5 * 16 * 0.12, 0.5);  // five positions of 16 rows at 120 ms a row
+
+  fs::remove_all(dir + "/frames");
+  ASSERT_EQ(capture(dir, "--to 1 --frames frames data"), 0);
+  pngs = 0;
+  for (const auto& entry : fs::directory_iterator(dir + "/frames")) pngs += entry.path().extension() == ".png";
+  EXPECT_EQ(pngs, static_cast<int>(std::ceil(1 / kTick)));
 }
 
 TEST(Capture, EffectRange) {

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "control/effect_sequence.h"
+#include "control/frame_clock.h"
 #include "control/program_entry.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/media_files.h"
+#include "platform/music_kit.h"
 #include "platform/offline.h"
 #include "platform/refresh_clock.h"
 #include "platform/vga_fit.h"
@@ -76,6 +78,8 @@ struct Session {
   int64_t audio_first = 0;     // sample index of audio[0]
   int64_t estimated_frames = 0;
   double wall_start = 0, last_progress = 0;
+  int32_t effect = 0;               // the effect running
+  int32_t effect_end_position = 0;  // where it ends
 };
 
 std::unique_ptr<Session> session;
@@ -124,23 +128,18 @@ void write_frame() {
   ++s.frames_kept;
 }
 
-void finish_capture();
+int finish_capture();
+[[noreturn]] void end_capture() { exit_program(finish_capture()); }
 
 // Every tick up to `frame_end` (counted from the first note) gets the picture held now.
 void emit_frames_until(int64_t frame_end) {
   Session& s = *session;
   for (; s.next_frame < frame_end && !s.finished; ++s.next_frame) {
-    if (s.next_frame >= s.end_frame) {
-      finish_capture();
-      return;
-    }
+    if (s.next_frame >= s.end_frame) end_capture();
     if (s.next_frame < s.first_frame) continue;
     write_frame();
     write_audio_until(samples_until_tick(s.next_frame + 1, kRate, kVgaTickRate));
-    if (!s.failure.empty()) {
-      finish_capture();
-      return;
-    }
+    if (!s.failure.empty()) end_capture();
     show_progress(false);
   }
 }
@@ -159,16 +158,46 @@ void on_audio(const int16_t* samples, int64_t frames, int32_t) {
   s.audio.insert(s.audio.end(), samples, samples + frames * kChannels);
 }
 
+// A module whose order list ends before the running effect does would keep the show
+// waiting for good: the capture ends with the music.
+void stop_at_the_end_of_the_module() {
+  Session& s = *session;
+  const int32_t order_count = music_order_count();
+  if (song_position < order_count || s.effect_end_position <= order_count) return;
+  std::fprintf(stderr,
+               "mode13-capture: the module's order list ends at position %d, during effect %d (which ends at "
+               "position %d); the capture stops there\n",
+               order_count, s.effect, s.effect_end_position);
+  end_capture();
+}
+
 void on_frame(const uint8_t* video, const uint8_t* dac, int64_t tick) {
   Session& s = *session;
   if (!s.started || s.finished) return;
   emit_frames_until(tick - s.start_tick);
   hold_screen(video, dac);
+  stop_at_the_end_of_the_module();
 }
 
 void on_effect(int32_t number, bool starting) {
-  if (starting || number != session->options.to_effect) return;
-  emit_frames_until(offline_display_tick() - session->start_tick + 1);
+  Session& s = *session;
+  if (starting) {
+    const EffectSlot& slot = effect_sequence[number - 1];
+    s.effect = number;
+    s.effect_end_position = slot.relative_length > 0 ? song_position + slot.relative_length : slot.end_position;
+    return;
+  }
+  if (number != s.options.to_effect) return;
+  emit_frames_until(offline_display_tick() - s.start_tick + 1);
+  end_capture();
+}
+
+// The show ended the program (an error, or its own end): the capture ends with it, and
+// leaves no partial file behind.
+void on_show_exit(int32_t status) {
+  Session& s = *session;
+  if (status != 0 && s.failure.empty())
+    s.failure = "the show stopped with status " + std::to_string(status) + ": " + console_last_line();
   finish_capture();
 }
 
@@ -194,10 +223,13 @@ int64_t estimate_frames(const CaptureOptions& o) {
   return std::max<int64_t>(frames, 1);
 }
 
-void finish_capture() {
+// Closes the files: the finished video or frames, or, after a failure, nothing at all.
+// Returns the capture's exit status.
+int finish_capture() {
   Session& s = *session;
-  if (s.finished) return;
+  if (s.finished) return s.failure.empty() ? 0 : 1;
   s.finished = true;
+  set_exit_hook(nullptr);
   show_progress(true);
   s.wav.close();
   const CaptureOptions& o = s.options;
@@ -235,7 +267,7 @@ void finish_capture() {
   set_offline_frame_hook(nullptr);
   set_offline_audio_hook(nullptr);
   set_effect_hook(nullptr);
-  exit_program(status);
+  return status;
 }
 
 }  // namespace
@@ -310,12 +342,12 @@ int run_capture(const CaptureOptions& options) {
   set_offline_audio_hook(on_audio);
   set_offline_frame_hook(on_frame);
   set_effect_hook(on_effect);
+  set_exit_hook(on_show_exit);
   s.wall_start = now_seconds();
 
   char program[] = "mode13", quiet[] = "";
   char* argv[] = {program, quiet, quiet, nullptr};
   run_show(3, argv);
   emit_frames_until(offline_display_tick() - s.start_tick + 1);
-  finish_capture();
-  return 0;
+  end_capture();
 }
