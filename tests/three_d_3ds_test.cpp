@@ -254,6 +254,20 @@ TEST_F(Load3dsTest, DeeplyNestedChunksDoNotExhaustTheStack) {
   expect_vertex(l.vertices[0], MeshVertex{0, 0, 0, 55, 66}, "too deep to be read");
 }
 
+TEST_F(Load3dsTest, SubChunksClaimingToRunPastTheirParentEndWithIt) {
+  // Pairs of a 12-byte Main chunk holding only the header of a Main chunk that claims to
+  // reach the end of the file. Walked as claimed, each pair doubles the work of the load.
+  const Bytes list = vertex_list(kVertices);
+  const int32_t pairs = 64;
+  const uint32_t size = static_cast<uint32_t>(12 * pairs + list.size());
+  Bytes file;
+  for (int32_t p = 0; p < pairs; ++p)
+    file = cat({file, u16(0x4D4D), u32(12), u16(0x4D4D), u32(size - static_cast<uint32_t>(12 * p + 6))});
+  file = cat({file, list});
+  const Loaded l = load(file, 4, 0);
+  for (int32_t i = 0; i < 4; ++i) expect_vertex(l.vertices[i], kLoadedVertices[i], "vertex " + std::to_string(i));
+}
+
 TEST_F(Load3dsTest, MissingFileEndsTheProgramWithStatus255) {
   const std::string path = path_for("missing.3ds");
   const std::string out = path_for("stdout.txt");
@@ -281,6 +295,21 @@ TEST_F(Load3dsTest, FaceNamingAVertexBeyondTheCountIsRefused) {
       },
       ::testing::ExitedWithCode(255), "");
   EXPECT_EQ(read_text(out), "\n" + path + ": face 1 names vertex 4, beyond its 4 vertices\n");
+}
+
+TEST_F(Load3dsTest, AFaultHandlerThatReturnsLetsTheLoadGoOn) {
+  static std::vector<std::array<int32_t, 3>> reported;
+  reported.clear();
+  auto* const saved = mesh_3ds_face_fault;
+  mesh_3ds_face_fault = [](const char*, int32_t face, int32_t vertex, int32_t count) {
+    reported.push_back({face, vertex, count});
+  };
+  const Bytes faces = face_list({{0, 1, 2, 0}, {5, 1, 4, 0}, {3, 2, 1, 0}});
+  const Loaded l = load(one_object(cat({vertex_list(kVertices), faces})), 4, 3);
+  mesh_3ds_face_fault = saved;
+  EXPECT_EQ(reported, (std::vector<std::array<int32_t, 3>>{{1, 5, 4}, {1, 4, 4}}));
+  expect_face(l.faces[1], MeshFace{5, 1, 4}, "face kept as read");
+  expect_face(l.faces[2], MeshFace{3, 2, 1}, "face after it");
 }
 
 // A file written by a real modelling tool: an OBJ of a few triangles converted with

@@ -18,6 +18,14 @@ const ChunkKind chunk_table[7] = {
     {0x4140, "Mappings list", read_mapping_list},
 };
 
+static void print_face_fault_and_exit(const char* path, int32_t face, int32_t vertex, int32_t vertex_count) {
+  console_printf("\n%s: face %d names vertex %d, beyond its %d vertices\n", path, face, vertex, vertex_count);
+  exit_program(255);
+}
+
+void (*mesh_3ds_face_fault)(const char* path, int32_t face, int32_t vertex,
+                            int32_t vertex_count) = print_face_fault_and_exit;
+
 // The scratch lists of the load in progress; every list starts again at entry 0.
 static MeshVertex* load_vertices = nullptr;
 static MeshFace* load_faces = nullptr;
@@ -75,7 +83,9 @@ void walk_chunks(FILE* stream, int64_t end) {
     if (!read_exactly(stream, header, 6)) break;
     const uint32_t length = u32_at(header + 2);
     if (length < 6) break;
-    const int64_t chunk_end = start + length;
+    // A chunk ends with its parent at the latest. Sub-chunks claiming more would each be
+    // walked again by every level above them: work doubling with every such level.
+    const int64_t chunk_end = std::min<int64_t>(start + length, end);
     const int32_t row = find_chunk_kind(u16_at(header));
     if (row >= 0) {
       if (chunk_table[row].handler)
@@ -122,12 +132,8 @@ void read_face_list(FILE* stream, int64_t end) {
     if (!read_exactly(stream, entry, 8)) return;
     if (load_index >= load_face_capacity) continue;  // surplus entries are dropped
     const int32_t corners[3] = {u16_at(entry), u16_at(entry + 2), u16_at(entry + 4)};
-    for (int32_t corner : corners) {
-      if (corner < load_vertex_capacity) continue;
-      console_printf("\n%s: face %d names vertex %d, beyond its %d vertices\n", load_path, load_index,
-                     corner, load_vertex_capacity);
-      exit_program(255);
-    }
+    for (int32_t corner : corners)
+      if (corner >= load_vertex_capacity) mesh_3ds_face_fault(load_path, load_index, corner, load_vertex_capacity);
     load_faces[load_index] = MeshFace{corners[0], corners[1], corners[2]};
   }
   walk_chunks(stream, end);

@@ -10,12 +10,19 @@
 // Fills vertices[first_vertex .. +vertex_count) (x, y, z only) and
 // faces[first_face .. +face_count) (indices plus index_offset); entries the file does
 // not supply are zero. A file that cannot be opened, or whose faces name a vertex at
-// or beyond vertex_count, ends the program with status 255 and a one-line message.
+// or beyond vertex_count (mesh_3ds_face_fault below), ends the program with status 255
+// and a one-line message.
 void load_3ds_mesh(const char* path, int32_t first_vertex, int32_t vertex_count, MeshVertex* vertices,
                    int32_t index_offset, int32_t first_face, int32_t face_count, MeshFace* faces);
 
+// Called for each corner of a face that names a vertex at or beyond vertex_count. The
+// default prints the one-line message and ends the program with status 255; a handler
+// that returns (the fuzz targets') lets the load go on with the face kept as read.
+extern void (*mesh_3ds_face_fault)(const char* path, int32_t face, int32_t vertex, int32_t vertex_count);
+
 // Walks the chunks from the stream's position up to file offset `end`. A chunk whose
-// length does not cover its own 6-byte header ends the walk of that level.
+// length does not cover its own 6-byte header ends the walk of that level; one whose
+// length runs past `end` ends at `end`.
 void walk_chunks(FILE* stream, int64_t end);
 
 struct ChunkKind {
