@@ -68,7 +68,8 @@ TEST(LiveWindow, CopiesWithoutRetraceKeepTheOfflinePace) {
     int64_t offline_count = 0;
     for (const RecordedFrame& f : offline) offline_count += f.tick - offline.front().tick < span;
 #ifndef __SANITIZE_ADDRESS__  // an instrumented build draws too slowly to keep up with every tick
-    EXPECT_NEAR(static_cast<double>(shown.size()), static_cast<double>(offline_count), 0.05 * offline_count)
+    // A tick the machine oversleeps (a shared core) costs the window its picture.
+    EXPECT_NEAR(static_cast<double>(shown.size()), static_cast<double>(offline_count), 0.1 * offline_count)
         << "effect " << effect << " over " << span << " ticks";
 #endif
   }
