@@ -57,7 +57,7 @@ void BM_StarTrailsFrame(benchmark::State& state) {
   star_trails_set_up(s);
   star_trails_tick(s);
   for (auto _ : state) {
-    star_trails_draw_frame(s);
+    star_trails_draw(s);
     std::memcpy(video_memory, page2, kScreenBytes);
     std::memset(page2, 0, kScreenBytes);
   }
@@ -69,7 +69,7 @@ void BM_StepwiseRevealFrame(benchmark::State& state) {
   // Halfway down, the whole second picture uncovered.
   const StepwiseRevealState s{30, -325, 1, 5};
   for (auto _ : state) {
-    stepwise_reveal_draw_frame(s);
+    stepwise_reveal_draw(s);
     std::memcpy(video_memory, page1, kScreenBytes);
   }
 }
@@ -82,7 +82,7 @@ void BM_GreetingsFrame(benchmark::State& state) {
   s.hit_count = kGreetingCount;
   greetings_tick(s);
   for (auto _ : state) {
-    greetings_draw_frame(s);
+    greetings_draw(s);
     std::memcpy(video_memory, page2, kScreenBytes);
   }
 }
@@ -94,7 +94,7 @@ void BM_GlowLogoFrame(benchmark::State& state) {
   glow_logo_set_up(s);
   glow_logo_tick(s);
   for (auto _ : state) {
-    glow_logo_draw_frame(s);
+    glow_logo_draw(s);
     std::memcpy(video_memory, page1, kScreenBytes);
   }
 }

@@ -53,7 +53,7 @@ void prepare_bench_assets() {
 void BM_LogoFeedbackZoom(benchmark::State& bench) {
   prepare_bench_assets();
   const std::vector<uint8_t> picture(img_zumpa2, img_zumpa2 + 64000);
-  LogoFeedbackZoom state;
+  LogoFeedbackZoomState state;
   logo_feedback_zoom_set_up(state);
   state.zoom = 1.0f;
   song_position = static_cast<int32_t>(bench.range(0));
@@ -69,7 +69,7 @@ BENCHMARK(BM_LogoFeedbackZoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ObjectOverZoomer(benchmark::State& bench) {
   prepare_bench_assets();
-  ObjectOverZoomer state;
+  ObjectOverZoomerState state;
   object_over_zoomer_set_up(state);
   for (auto _ : bench) {
     sync_hit = 1;
@@ -84,7 +84,7 @@ BENCHMARK(BM_ObjectOverZoomer)->Unit(benchmark::kMillisecond);
 // With the shearing overlay and the whole credits picture.
 void BM_SquaresAndCredits(benchmark::State& bench) {
   prepare_bench_assets();
-  SquaresAndCredits state;
+  SquaresAndCreditsState state;
   squares_and_credits_set_up(state);
   state.overlay_mode = 2;
   state.reveal_count = 8;
@@ -100,7 +100,7 @@ BENCHMARK(BM_SquaresAndCredits)->Unit(benchmark::kMillisecond);
 // Position 8 (tunnel and picture) and position 10 (tunnel, small tunnel and text).
 void BM_SwirlTunnel(benchmark::State& bench) {
   prepare_bench_assets();
-  SwirlTunnel state;
+  SwirlTunnelState state;
   swirl_tunnel_set_up(state);
   song_position = static_cast<int32_t>(bench.range(0));
   song_row = 0;

@@ -29,7 +29,7 @@ void ensure_assets() {
 
 void BM_ObjectInTunnelFrame(benchmark::State& bench) {
   ensure_assets();
-  ObjectInTunnel state;
+  ObjectInTunnelState state;
   object_in_tunnel_set_up(state);
   for (auto _ : bench) {
     state.tumble += 32768;
@@ -43,7 +43,7 @@ BENCHMARK(BM_ObjectInTunnelFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BoxOverRipplesFrame(benchmark::State& bench) {
   ensure_assets();
-  BoxOverRipples state;
+  BoxOverRipplesState state;
   box_over_ripples_set_up(state);
   state.scroll_y = -60;  // picture on the screen, background at full scale
   state.warp_scale = 1.0f;
@@ -59,7 +59,7 @@ BENCHMARK(BM_BoxOverRipplesFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RisingPictureFrame(benchmark::State& bench) {
   ensure_assets();
-  RisingPicture state;
+  RisingPictureState state;
   rising_picture_set_up(state);
   state.rise_y = 100;
   for (auto _ : bench) {
@@ -71,7 +71,7 @@ BENCHMARK(BM_RisingPictureFrame)->Unit(benchmark::kMillisecond);
 
 void BM_TwinTunnelFrame(benchmark::State& bench) {
   ensure_assets();
-  TwinTunnel state;
+  TwinTunnelState state;
   twin_tunnel_set_up(state);
   for (auto _ : bench) {
     state.n += 1;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "control/mesh_slots.h"
 #include "gfx/blit.h"
 #include "gfx/pages.h"
 #include "gfx/pcx.h"

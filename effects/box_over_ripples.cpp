@@ -1,10 +1,10 @@
 #include "effects/box_over_ripples.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
 #include "effects/float_step.h"
 #include "gfx/blit.h"
 #include "gfx/fixed_point.h"
@@ -22,23 +22,17 @@ constexpr int32_t kDepthOffset = 300;
 constexpr int32_t kBackgroundRow = 168;
 constexpr int32_t kPictureWidth = 238;
 constexpr int32_t kPictureHeight = 320;
-constexpr int32_t kEndPosition = 17;
 }  // namespace
 
-void box_over_ripples_set_up(BoxOverRipples& state) {
-  state = BoxOverRipples{};
-  state.depth_keys.assign(mesh_laatikko.face_count, 0);
-  state.face_order.assign(mesh_laatikko.face_count, 0);
+void box_over_ripples_set_up(BoxOverRipplesState& state) {
+  state = BoxOverRipplesState{};
+  size_sort_buffers(mesh_laatikko, state.depth_keys, state.face_order);
   state.u_grid.assign(kGridInts, 0);
   state.v_grid.assign(kGridInts, 0);
-  std::memset(page1, 0, kScreenBytes);
-  std::memset(video_memory, 0, kScreenBytes);
-  set_target_palette(pal_kuvva);
-  clear_shown_palette();
-  step_shown_in();
+  open_on_black(pal_kuvva);
 }
 
-void box_over_ripples_tick(BoxOverRipples& state) {
+void box_over_ripples_tick(BoxOverRipplesState& state) {
   step_shown_toward_target();
   state.texture_shift += 1;
   if (song_position == 16 && song_row > 48) clear_target_palette();
@@ -49,7 +43,7 @@ void box_over_ripples_tick(BoxOverRipples& state) {
   state.scroll_y -= 1;
 }
 
-void box_over_ripples_fill_grids(BoxOverRipples& state) {
+void box_over_ripples_fill_grids(BoxOverRipplesState& state) {
   const double phase = state.ripple_phase;
   const double scale = state.warp_scale;
   const double sway_u = std::ceil(40.0 * std::sin(phase));
@@ -65,7 +59,7 @@ void box_over_ripples_fill_grids(BoxOverRipples& state) {
   }
 }
 
-void box_over_ripples_draw(BoxOverRipples& state) {
+void box_over_ripples_draw(BoxOverRipplesState& state) {
   const Mesh& mesh = mesh_laatikko;
   const int32_t visible = project_and_sort_mesh(mesh, kTilt, 0, (state.box_spin >> 16) & 255, kDepthOffset, 275,
                                                 100, state.depth_keys.data(), state.face_order.data());
@@ -74,17 +68,4 @@ void box_over_ripples_draw(BoxOverRipples& state) {
                            kBackgroundRow);
   draw_sorted_faces(mesh.faces, mesh.projected, state.face_order.data(), visible, tex_kuvva, page1);
   blit_keyed(0, state.scroll_y, kPictureWidth, kPictureHeight, pic_ximutek, page1);
-}
-
-void effect_box_over_ripples() {
-  BoxOverRipples state;
-  box_over_ripples_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { box_over_ripples_tick(state); });
-    box_over_ripples_draw(state);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < kEndPosition);
 }

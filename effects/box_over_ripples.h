@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-struct BoxOverRipples {
+struct BoxOverRipplesState {
   float ripple_phase = 0.0f;
   int32_t box_spin = 0;  // 16.16 angle about the view axis
   int32_t scroll_y = 200;
@@ -18,11 +18,9 @@ struct BoxOverRipples {
   std::vector<int32_t> face_order;
 };
 
-void effect_box_over_ripples();
-
-void box_over_ripples_set_up(BoxOverRipples& state);
-void box_over_ripples_tick(BoxOverRipples& state);
+void box_over_ripples_set_up(BoxOverRipplesState& state);
+void box_over_ripples_tick(BoxOverRipplesState& state);
 // Fills the warp grids from the ripple phase and the warp scale.
-void box_over_ripples_fill_grids(BoxOverRipples& state);
+void box_over_ripples_fill_grids(BoxOverRipplesState& state);
 // Draws the frame into page1, without waiting.
-void box_over_ripples_draw(BoxOverRipples& state);
+void box_over_ripples_draw(BoxOverRipplesState& state);

@@ -31,7 +31,7 @@ void glow_logo_tick(GlowLogoState& s) {
   add_float_step(s.t, 0.02);
 }
 
-void glow_logo_draw_frame(GlowLogoState& s) {
+void glow_logo_draw(GlowLogoState& s) {
   if (s.blur_offset == kLastBlurOffset) s.backward = 1;
   if (s.blur_offset == 0) s.backward = 0;
   s.blur_offset += s.backward ? -kScreenBytes : kScreenBytes;
@@ -40,17 +40,4 @@ void glow_logo_draw_frame(GlowLogoState& s) {
   const int32_t light_y = static_cast<int32_t>(std::ceil(100.0 + 40.0 * std::cos(t)));
   const int32_t light_x = static_cast<int32_t>(std::ceil(160.0 + 90.0 * std::sin(2.0 * t)));
   bump_light_table_masked(img_daqol, page1, light_x, light_y, glow_map);
-}
-
-void effect_glow_logo() {
-  GlowLogoState s;
-  glow_logo_set_up(s);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&s] { glow_logo_tick(s); });
-    glow_logo_draw_frame(s);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < 39);
 }

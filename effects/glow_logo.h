@@ -13,6 +13,4 @@ struct GlowLogoState {
 void glow_logo_set_up(GlowLogoState& s);
 void glow_logo_tick(GlowLogoState& s);
 // Steps the blur pulse and draws the frame into page1.
-void glow_logo_draw_frame(GlowLogoState& s);
-
-void effect_glow_logo();
+void glow_logo_draw(GlowLogoState& s);

@@ -5,6 +5,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
 #include "effects/float_step.h"
 #include "effects/grid_points.h"
 #include "gfx/pages.h"
@@ -17,14 +18,8 @@ constexpr int32_t kEndPosition = 22;
 
 void gold_object_set_up(GoldObjectState& s) {
   s = GoldObjectState{};
-  s.depth_keys.assign(mesh_t.face_count, 0);
-  s.face_order.assign(mesh_t.face_count, 0);
-  std::memset(video_memory, 0, kScreenBytes);
-  std::memset(page1, 0, kScreenBytes);
-  set_target_palette(pal_sexy);
-  clear_shown_palette();
-  step_shown_in();
-  start_frame_loop();
+  size_sort_buffers(mesh_t, s.depth_keys, s.face_order);
+  open_on_black(pal_sexy);
   sync_hit = 0;
   sync_flag2 = 0;
 }
@@ -52,20 +47,4 @@ void gold_object_draw(GoldObjectState& s) {
   std::memcpy(page1, img_sexy, kScreenBytes);
   draw_mapped_mesh(mesh_t, s.x_turn & 255, (s.y_turn >> 16) & 255, (s.z_turn >> 16) & 255, s.object_distance,
                    centre_x, centre_y, s.depth_keys.data(), s.face_order.data(), tex_gold1, page1);
-}
-
-void run_gold_object(GoldObjectState& s) {
-  gold_object_set_up(s);
-  do {
-    catch_up_ticks([&] { gold_object_tick(s); });
-    gold_object_draw(s);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < kEndPosition);
-}
-
-void effect_gold_object() {
-  GoldObjectState s;
-  run_gold_object(s);
 }

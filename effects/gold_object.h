@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-void effect_gold_object();
-
-// The effect's state and its parts: effect_gold_object runs the set-up, then per frame
-// the per-tick body through catch_up_ticks, the drawing and the presentation.
 struct GoldObjectState {
   uint16_t x_turn = 0;   // X angle = x_turn & 255
   uint32_t y_turn = 0;   // 16.16, Y angle = (y_turn >> 16) & 255
@@ -20,4 +16,3 @@ struct GoldObjectState {
 void gold_object_set_up(GoldObjectState& s);
 void gold_object_tick(GoldObjectState& s);
 void gold_object_draw(GoldObjectState& s);  // the frame into page1
-void run_gold_object(GoldObjectState& s);   // set-up and frames until position 22

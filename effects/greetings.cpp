@@ -4,6 +4,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
 #include "effects/float_step.h"
 #include "gfx/blit.h"
 #include "gfx/pages.h"
@@ -23,12 +24,8 @@ void greetings_set_up(GreetingsState& s) {
   s.hit_count = 0;
   s.turn_x = s.turn_z = 0;
   s.pulse_phase = 0.0f;
-  std::memset(video_memory, 0, kScreenBytes);
-  std::memset(page1, 0, kScreenBytes);
   std::memset(page2, 0, kScreenBytes);
-  set_target_palette(pal_pallo);
-  clear_shown_palette();
-  step_shown_in();
+  open_on_black(pal_pallo);
   sync_hit = 0;
 }
 
@@ -44,7 +41,7 @@ void greetings_tick(GreetingsState& s) {
   move_square_runners(s.points, s.runners);
 }
 
-void greetings_draw_frame(GreetingsState& s) {
+void greetings_draw(GreetingsState& s) {
   project_square_points(s.points, s.turn_x, s.turn_z, s.pulse_phase, s.screen);
   draw_square_edges(s.screen, page1);
   std::memset(page1, 0, kScreenWidth);
@@ -59,17 +56,4 @@ void greetings_draw_frame(GreetingsState& s) {
     const uint8_t* sprite = (cut.store ? greet_sprites_b : greet_sprites_a) + cut.offset;
     blit_keyed(place.x, place.y, cut.w, cut.h, sprite, page2);
   }
-}
-
-void effect_greetings() {
-  GreetingsState s;
-  greetings_set_up(s);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&s] { greetings_tick(s); });
-    greetings_draw_frame(s);
-    wait_vertical_retrace();
-    copy_page_to_screen(page2);
-    poll_music_state();
-  } while (song_position < 37);
 }

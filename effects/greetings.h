@@ -26,6 +26,4 @@ extern const GreetingPlace greet_layout[kGreetingCount];
 void greetings_set_up(GreetingsState& s);
 void greetings_tick(GreetingsState& s);
 // Draws the frame: trails in page1, page1 with the greetings earned in page2.
-void greetings_draw_frame(GreetingsState& s);
-
-void effect_greetings();
+void greetings_draw(GreetingsState& s);

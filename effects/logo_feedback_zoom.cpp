@@ -5,6 +5,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
 #include "effects/float_step.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
@@ -12,24 +13,20 @@
 #include "gfx/rotozoom.h"
 #include "platform/display.h"
 
-void logo_feedback_zoom_set_up(LogoFeedbackZoom& state) {
-  std::memset(video_memory, 0, kScreenBytes);
-  std::memset(page1, 0, kScreenBytes);
-  set_target_palette(pal_zumpa);
-  clear_shown_palette();
-  step_shown_in();
+void logo_feedback_zoom_set_up(LogoFeedbackZoomState& state) {
+  open_on_black(pal_zumpa);
   std::memcpy(video_memory, img_zumpa2, kScreenBytes);
-  state = LogoFeedbackZoom{};
+  state = LogoFeedbackZoomState{};
 }
 
-void logo_feedback_zoom_tick(LogoFeedbackZoom& state) {
+void logo_feedback_zoom_tick(LogoFeedbackZoomState& state) {
   if (song_position == 0 && song_row < 32) step_shown_in();
   if (song_position == 1 && song_row > 48) fade_target_down_step();
   add_float_step(state.zoom, 0.0035);
   add_float_step(state.swing_phase, 0.01);
 }
 
-void logo_feedback_zoom_draw(const LogoFeedbackZoom& state) {
+void logo_feedback_zoom_draw(const LogoFeedbackZoomState& state) {
   if (song_position >= 1 && std::memcmp(img_zumpa2, img_zumpa, kScreenBytes) != 0)
     morph_picture_step(img_zumpa2, img_zumpa);
   const float swing = static_cast<float>(0.2 * std::sin(static_cast<double>(state.swing_phase)));
@@ -38,17 +35,4 @@ void logo_feedback_zoom_draw(const LogoFeedbackZoom& state) {
   std::memcpy(page1, page2, kScreenBytes);
   average_with_picture(page2, img_zumpa2);
   smear_page(page1);
-}
-
-void effect_logo_feedback_zoom() {
-  LogoFeedbackZoom state;
-  logo_feedback_zoom_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { logo_feedback_zoom_tick(state); });
-    logo_feedback_zoom_draw(state);
-    wait_vertical_retrace();
-    copy_page_to_screen(page2);
-    poll_music_state();
-  } while (song_position < 2);
 }

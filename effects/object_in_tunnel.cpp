@@ -1,9 +1,9 @@
 #include "effects/object_in_tunnel.h"
 
-#include <cstring>
-
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
+#include "effects/lightning_strip.h"
 #include "gfx/blit.h"
 #include "gfx/lines.h"
 #include "gfx/pages.h"
@@ -20,23 +20,17 @@ constexpr int32_t kLogoWidth = 244;
 constexpr int32_t kLogoHeight = 52;
 constexpr int32_t kLogoX = 10;
 constexpr int32_t kLogoY = 12;
-constexpr int32_t kEndPosition = 14;
 }  // namespace
 
-void object_in_tunnel_set_up(ObjectInTunnel& state) {
-  state = ObjectInTunnel{};
-  state.depth_keys.assign(mesh_hieno.face_count, 0);
-  state.face_order.assign(mesh_hieno.face_count, 0);
-  std::memset(video_memory, 0, kScreenBytes);
-  std::memset(page1, 0, kScreenBytes);
-  set_target_palette(pal_kuvva);
-  clear_shown_palette();
-  step_shown_in();
+void object_in_tunnel_set_up(ObjectInTunnelState& state) {
+  state = ObjectInTunnelState{};
+  size_sort_buffers(mesh_hieno, state.depth_keys, state.face_order);
+  open_on_black(pal_kuvva);
   sync_flag4 = 0;
   sync_flag2 = 0;
 }
 
-void object_in_tunnel_tick(ObjectInTunnel& state) {
+void object_in_tunnel_tick(ObjectInTunnelState& state) {
   step_shown_toward_target();
   if (sync_flag2 == 1) {
     sync_flag2 = 0;
@@ -48,7 +42,7 @@ void object_in_tunnel_tick(ObjectInTunnel& state) {
   state.spin_offset += 1;
 }
 
-void object_in_tunnel_draw(ObjectInTunnel& state) {
+void object_in_tunnel_draw(ObjectInTunnelState& state) {
   const Mesh& mesh = mesh_hieno;
   const int32_t visible = project_and_sort_mesh(mesh, (state.tumble >> 16) & 255, 0, 0, kDepthOffset, 160, 100,
                                                 state.depth_keys.data(), state.face_order.data());
@@ -68,17 +62,4 @@ void object_in_tunnel_draw(ObjectInTunnel& state) {
     blit_keyed(x, y, kLogoWidth, kLogoHeight, pic_oldskool, page1);
     draw_lightning_strip(page1);
   }
-}
-
-void effect_object_in_tunnel() {
-  ObjectInTunnel state;
-  object_in_tunnel_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { object_in_tunnel_tick(state); });
-    object_in_tunnel_draw(state);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < kEndPosition);
 }

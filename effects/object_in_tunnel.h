@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-struct ObjectInTunnel {
+struct ObjectInTunnelState {
   int32_t tumble = 0;       // 16.16 angle about the horizontal axis
   int32_t spin_offset = 0;  // turns the tunnel: added to the angle map (texture row)
   int32_t flow_offset = 0;  // streams the tunnel: added to the depth map (texture column)
@@ -13,9 +13,7 @@ struct ObjectInTunnel {
   std::vector<int32_t> face_order;
 };
 
-void effect_object_in_tunnel();
-
-void object_in_tunnel_set_up(ObjectInTunnel& state);
-void object_in_tunnel_tick(ObjectInTunnel& state);
+void object_in_tunnel_set_up(ObjectInTunnelState& state);
+void object_in_tunnel_tick(ObjectInTunnelState& state);
 // Draws the frame into page1, without waiting.
-void object_in_tunnel_draw(ObjectInTunnel& state);
+void object_in_tunnel_draw(ObjectInTunnelState& state);

@@ -12,7 +12,6 @@
 #include "gfx/palette.h"
 #include "three_d/mesh_frame.h"
 
-constexpr int32_t kPositionsShown = 2;
 constexpr int32_t kFinalTilt = 171;
 constexpr int32_t kFinalOverlayY = -300;
 constexpr int32_t kObjectDistance = 390;
@@ -28,8 +27,7 @@ void object_on_rings_set_up(ObjectOnRingsState& s) {
   s = ObjectOnRingsState{};
   s.u_grid.assign(kGridInts, 0);
   s.v_grid.assign(kGridInts, 0);
-  s.depth_keys.assign(mesh_uhvo.face_count, 0);
-  s.face_order.assign(mesh_uhvo.face_count, 0);
+  size_sort_buffers(mesh_uhvo, s.depth_keys, s.face_order);
   std::memset(video_memory, 0, kScreenBytes);
   std::memset(page1, 0, kScreenBytes);
   for (int32_t i = 0; i < 256; ++i) {
@@ -40,7 +38,6 @@ void object_on_rings_set_up(ObjectOnRingsState& s) {
   poll_music_state();
   s.start_position = song_position;
   sync_hit = 0;
-  start_frame_loop();
 }
 
 void object_on_rings_tick(ObjectOnRingsState& s) {
@@ -62,20 +59,4 @@ void object_on_rings_draw(ObjectOnRingsState& s) {
   draw_mapped_mesh(mesh_uhvo, s.tilt, 0, s.n & 255, kObjectDistance, 160, 100, s.depth_keys.data(),
                    s.face_order.data(), tex_sp3, page1);
   blit_average(64, s.overlay_y, 256, 500, pic_skynat5, page1);
-}
-
-void run_object_on_rings(ObjectOnRingsState& s) {
-  object_on_rings_set_up(s);
-  do {
-    catch_up_ticks([&] { object_on_rings_tick(s); });
-    object_on_rings_draw(s);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < s.start_position + kPositionsShown);
-}
-
-void effect_object_on_rings() {
-  ObjectOnRingsState s;
-  run_object_on_rings(s);
 }

@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-void effect_object_on_rings();
-
-// The effect's state and its parts: effect_object_on_rings runs the set-up, then per
-// frame the per-tick body through catch_up_ticks, the drawing and the presentation.
 struct ObjectOnRingsState {
   int32_t start_position = 0;  // the song position on entry; the effect ends two later
   int32_t n = 0;               // ticks: ring offsets and the spin angle
@@ -21,7 +17,6 @@ struct ObjectOnRingsState {
 void object_on_rings_set_up(ObjectOnRingsState& s);
 void object_on_rings_tick(ObjectOnRingsState& s);
 void object_on_rings_draw(ObjectOnRingsState& s);  // the frame into page1
-void run_object_on_rings(ObjectOnRingsState& s);   // set-up and frames for two positions
 
 // Grid point (dx, dy) at distance r from the centre takes texture column r * zoom and
 // row (its angle in 256ths of a turn, +127 on the right) * zoom.

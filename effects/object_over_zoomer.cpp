@@ -20,21 +20,18 @@ constexpr int32_t kTilt = 45;
 constexpr int32_t kDepthOffset = 245;
 }  // namespace
 
-void object_over_zoomer_set_up(ObjectOverZoomer& state) {
-  state = ObjectOverZoomer{};
-  state.depth_keys.assign(mesh_juttu1.face_count, 0);
-  state.face_order.assign(mesh_juttu1.face_count, 0);
+void object_over_zoomer_set_up(ObjectOverZoomerState& state) {
+  state = ObjectOverZoomerState{};
+  size_sort_buffers(mesh_juttu1, state.depth_keys, state.face_order);
   std::memset(video_memory, 0, kScreenBytes);
   std::memset(page1, 0, kScreenBytes);
   std::memset(page2, 0, kScreenBytes);
-  set_target_palette(pal_sp3);
-  clear_shown_palette();
-  step_shown_in();
+  fade_in_from_black(pal_sp3);
   sync_hit = 0;
   sync_flag2 = 0;
 }
 
-void object_over_zoomer_tick(ObjectOverZoomer& state) {
+void object_over_zoomer_tick(ObjectOverZoomerState& state) {
   step_shown_toward_target();
   if (sync_flag2 == 1) {
     sync_flag2 = 0;
@@ -44,7 +41,7 @@ void object_over_zoomer_tick(ObjectOverZoomer& state) {
   ++state.spin;
 }
 
-void object_over_zoomer_draw(ObjectOverZoomer& state) {
+void object_over_zoomer_draw(ObjectOverZoomerState& state) {
   const Mesh& mesh = mesh_juttu1;
   const int32_t visible = project_and_sort_mesh(mesh, kTilt, 0, state.spin, kDepthOffset, 160, 120,
                                                 state.depth_keys.data(), state.face_order.data());
@@ -56,18 +53,4 @@ void object_over_zoomer_draw(ObjectOverZoomer& state) {
   std::memcpy(page1, page2, kScreenBytes);
   draw_sorted_faces(mesh.faces, mesh.projected, state.face_order.data(), visible, tex_sp3, page1);
   if (sync_hit == 1) blit_keyed(0, 0, kScreenWidth, kScreenHeight, img_sequ, page1);
-}
-
-void effect_object_over_zoomer() {
-  ObjectOverZoomer state;
-  object_over_zoomer_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { object_over_zoomer_tick(state); });
-    object_over_zoomer_draw(state);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    std::memset(page1, 0, kScreenBytes);
-    poll_music_state();
-  } while (song_position < 4);
 }

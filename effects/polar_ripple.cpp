@@ -10,7 +10,6 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 
-constexpr int32_t kEndPosition = 26;
 constexpr int32_t kFadePosition = 25;
 
 void polar_ripple_grid(int32_t* u_grid, int32_t* v_grid, float t, float polar_zoom) {
@@ -30,7 +29,6 @@ void polar_ripple_set_up(PolarRippleState& s) {
   set_target_palette(pal_psyka);
   copy_target_to_shown();
   step_shown_in();
-  start_frame_loop();
 }
 
 void polar_ripple_tick(PolarRippleState& s) {
@@ -50,20 +48,4 @@ void polar_ripple_draw(PolarRippleState& s) {
   polar_ripple_grid(s.u_grid.data(), s.v_grid.data(), s.t, s.polar_zoom);
   const int32_t row_offset = static_cast<int32_t>(std::ceil(120.0 * std::sin(s.t) + 120.0));
   draw_grid_mapped_texture(s.u_grid.data(), s.v_grid.data(), tex_psyka, page1, s.n, row_offset);
-}
-
-void run_polar_ripple(PolarRippleState& s) {
-  polar_ripple_set_up(s);
-  do {
-    catch_up_ticks([&] { polar_ripple_tick(s); });
-    polar_ripple_draw(s);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < kEndPosition);
-}
-
-void effect_polar_ripple() {
-  PolarRippleState s;
-  run_polar_ripple(s);
 }

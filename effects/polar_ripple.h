@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-void effect_polar_ripple();
-
-// The effect's state and its parts: effect_polar_ripple runs the set-up, then per frame
-// the per-tick body through catch_up_ticks, the drawing and the presentation.
 struct PolarRippleState {
   float polar_zoom = 1.0f;
   float t = 0;
@@ -19,7 +15,6 @@ struct PolarRippleState {
 void polar_ripple_set_up(PolarRippleState& s);
 void polar_ripple_tick(PolarRippleState& s);
 void polar_ripple_draw(PolarRippleState& s);  // the frame into page1
-void run_polar_ripple(PolarRippleState& s);   // set-up and frames until position 26
 
 // Grid point (dx, dy) at distance r from the centre takes texture column
 // (ceil(ceil(40 sin t) cos(r/10)) + r) * zoom and row

@@ -43,10 +43,7 @@ void ripple_refraction_set_up(RippleRefractionState& s) {
   std::memset(video_memory, 0, kScreenBytes);
   std::memset(page1, 0, kScreenBytes);
   std::memset(page2, 0, kScreenBytes);
-  set_target_palette(pal_pilvee);
-  clear_shown_palette();
-  step_shown_in();
-  start_frame_loop();
+  fade_in_from_black(pal_pilvee);
 }
 
 void ripple_refraction_tick(RippleRefractionState& s) {
@@ -77,20 +74,4 @@ void ripple_refraction_draw(RippleRefractionState& s) {
   s.slide_x &= 255;
   s.slide_y &= 255;
   refract_through_heights(page1, tex_pilvee, page2, s.slide_x, s.slide_y);
-}
-
-void run_ripple_refraction(RippleRefractionState& s) {
-  ripple_refraction_set_up(s);
-  do {
-    catch_up_ticks([&] { ripple_refraction_tick(s); });
-    ripple_refraction_draw(s);
-    wait_vertical_retrace();
-    copy_page_to_screen(page2);
-    poll_music_state();
-  } while (song_position < kEndPosition);
-}
-
-void effect_ripple_refraction() {
-  RippleRefractionState s;
-  run_ripple_refraction(s);
 }

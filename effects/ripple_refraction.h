@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-void effect_ripple_refraction();
-
-// The effect's state and its parts: effect_ripple_refraction runs the set-up, then per
-// frame the per-tick body through catch_up_ticks, the drawing and the presentation.
 struct RippleRefractionState {
   float warp_zoom = 1.0f;
   int32_t slide_phase = 0;  // hits modulo 4: the slide's diagonal direction
@@ -22,7 +18,6 @@ void ripple_refraction_set_up(RippleRefractionState& s);
 void ripple_refraction_tick(RippleRefractionState& s);
 // Heights into page1, the displaced picture into page2.
 void ripple_refraction_draw(RippleRefractionState& s);
-void run_ripple_refraction(RippleRefractionState& s);  // set-up and frames until position 23
 
 // The warp: grid point (dx, dy) from the centre takes texture column
 // (ceil(ceil(40 sin t) cos(r/24)) + dx) * zoom and row (ceil(ceil(40 cos t) sin(r/8)) + dy) * zoom.

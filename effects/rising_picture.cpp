@@ -11,11 +11,10 @@
 
 namespace {
 constexpr int32_t kRisePosition = 18;
-constexpr int32_t kEndPosition = 19;
 }  // namespace
 
-void rising_picture_set_up(RisingPicture& state) {
-  state = RisingPicture{};
+void rising_picture_set_up(RisingPictureState& state) {
+  state = RisingPictureState{};
   std::memset(page1, 0, kScreenBytes);
   std::memset(video_memory, 0, kScreenBytes);
   upload_palette_bytes(pal_zumpa_ed);
@@ -23,7 +22,7 @@ void rising_picture_set_up(RisingPicture& state) {
   copy_target_to_shown();
 }
 
-void rising_picture_tick(RisingPicture& state) {
+void rising_picture_tick(RisingPictureState& state) {
   step_shown_toward_target();
   if (sync_flag2 == 1) {
     sync_flag2 = 0;
@@ -32,20 +31,7 @@ void rising_picture_tick(RisingPicture& state) {
   if (state.rise_y > 0 && song_position >= kRisePosition) state.rise_y -= 1;
 }
 
-void rising_picture_draw(const RisingPicture& state) {
+void rising_picture_draw(const RisingPictureState& state) {
   std::memcpy(page1, img_zumpa_ed, kScreenBytes);
   blit_keyed(0, state.rise_y, kScreenWidth, kScreenHeight, img_blueb1, page1);
-}
-
-void effect_rising_picture() {
-  RisingPicture state;
-  rising_picture_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { rising_picture_tick(state); });
-    rising_picture_draw(state);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < kEndPosition);
 }

@@ -4,13 +4,11 @@
 // Spans positions 17 and 18 and returns at 19.
 #include <cstdint>
 
-struct RisingPicture {
+struct RisingPictureState {
   int32_t rise_y = 200;  // screen row of the rising picture's top
 };
 
-void effect_rising_picture();
-
-void rising_picture_set_up(RisingPicture& state);
-void rising_picture_tick(RisingPicture& state);
+void rising_picture_set_up(RisingPictureState& state);
+void rising_picture_tick(RisingPictureState& state);
 // Draws the frame into page1, without waiting.
-void rising_picture_draw(const RisingPicture& state);
+void rising_picture_draw(const RisingPictureState& state);

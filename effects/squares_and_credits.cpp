@@ -28,19 +28,17 @@ uint8_t padded_overlay[kWidestOverlayRow * kScreenHeight];
 
 }  // namespace
 
-void squares_and_credits_set_up(SquaresAndCredits& state) {
-  state = SquaresAndCredits{};
+void squares_and_credits_set_up(SquaresAndCreditsState& state) {
+  state = SquaresAndCreditsState{};
   std::memcpy(state.points, square_points_start, sizeof state.points);
   std::memcpy(padded_overlay, img_sha1, kScreenBytes);
   std::memset(padded_overlay + kScreenBytes, 0, sizeof padded_overlay - kScreenBytes);
-  set_target_palette(pal_pallo);
-  clear_shown_palette();
-  step_shown_in();
+  fade_in_from_black(pal_pallo);
   sync_flag3 = 0;
   sync_flag2 = 0;
 }
 
-void squares_and_credits_tick(SquaresAndCredits& state) {
+void squares_and_credits_tick(SquaresAndCreditsState& state) {
   step_shown_toward_target();
   if (sync_hit == 1) {
     sync_hit = 0;
@@ -70,7 +68,7 @@ void squares_and_credits_tick(SquaresAndCredits& state) {
   move_square_runners(state.points, state.runners);
 }
 
-void squares_and_credits_draw(SquaresAndCredits& state) {
+void squares_and_credits_draw(SquaresAndCreditsState& state) {
   project_square_points(state.points, state.turn_x, state.turn_z, state.pulse_phase, state.screen);
   draw_square_edges(state.screen, page1);
   smear_page(page1);
@@ -81,18 +79,4 @@ void squares_and_credits_draw(SquaresAndCredits& state) {
   if (state.overlay_mode == 1) blit_average(0, 0, kScreenWidth, kScreenHeight, padded_overlay, page1);
   if (state.overlay_mode == 2) blit_average(0, 0, 315 + crt::rand() % 10, kScreenHeight, padded_overlay, page1);
   blit_keyed(0, 0, kScreenWidth, reveal_rows[state.reveal_count], img_cred1, page1);
-}
-
-void effect_squares_and_credits() {
-  SquaresAndCredits state;
-  squares_and_credits_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { squares_and_credits_tick(state); });
-    squares_and_credits_draw(state);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    std::memset(page1, 0, kScreenBytes);
-    poll_music_state();
-  } while (song_position < 7);
 }

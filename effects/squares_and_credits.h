@@ -2,12 +2,11 @@
 // Two glowing squares in 3D, one upright and one flat, turning and pulsing with a light
 // running round each; syncs reveal the credits picture from the top in eight bands,
 // flash or fade the palette, or lay a steady or shearing picture over the frame.
-// Returns at song position 7.
 #include <cstdint>
 
 #include "effects/square_runners.h"
 
-struct SquaresAndCredits {
+struct SquaresAndCreditsState {
   SquarePoint points[kSquarePointCount];
   ScreenPoint screen[kSquarePointCount];
   int32_t reveal_count = 0;  // 0..8 bands of the credits shown
@@ -21,9 +20,7 @@ struct SquaresAndCredits {
 // Rows of the credits picture shown after 0..8 reveal steps.
 extern const uint8_t reveal_rows[9];
 
-void effect_squares_and_credits();
-
-void squares_and_credits_set_up(SquaresAndCredits& state);
-void squares_and_credits_tick(SquaresAndCredits& state);
+void squares_and_credits_set_up(SquaresAndCreditsState& state);
+void squares_and_credits_tick(SquaresAndCreditsState& state);
 // Draws the frame into page1, without waiting.
-void squares_and_credits_draw(SquaresAndCredits& state);
+void squares_and_credits_draw(SquaresAndCreditsState& state);

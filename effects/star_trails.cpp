@@ -4,6 +4,7 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
 #include "gfx/blit.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
@@ -29,12 +30,8 @@ void star_trails_set_up(StarTrailsState& s) {
   s.ring_shift = 0;
   s.turn_shift = 0;
   s.text_x = 320;
-  std::memset(page1, 0, kScreenBytes);
   std::memset(page2, 0, kScreenBytes);
-  std::memset(video_memory, 0, kScreenBytes);
-  set_target_palette(pal_suatana);
-  clear_shown_palette();
-  step_shown_in();
+  open_on_black(pal_suatana);
   sync_hit = 0;
 }
 
@@ -50,7 +47,7 @@ void star_trails_tick(StarTrailsState& s) {
   s.text_x = wrap_sub(s.text_x, 1);
 }
 
-void star_trails_draw_frame(StarTrailsState& s) {
+void star_trails_draw(StarTrailsState& s) {
   const int32_t angle = (s.spin >> 16) & 255;
   for (Star& star : s.stars) {
     const RotatedPoint r = rotate_point(star.x, star.y, star.z, angle, angle, angle);
@@ -73,17 +70,4 @@ void star_trails_draw_frame(StarTrailsState& s) {
   }
   blit_keyed(s.text_x, 155, 618, 35, pic_agenta, page1);
   select_colour_bank(page1, page2, bank_mask);
-}
-
-void effect_star_trails() {
-  StarTrailsState s;
-  star_trails_set_up(s);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&s] { star_trails_tick(s); });
-    star_trails_draw_frame(s);
-    copy_page_to_screen(page2);
-    std::memset(page2, 0, kScreenBytes);
-    poll_music_state();
-  } while (song_position < 30);
 }

@@ -23,6 +23,4 @@ struct StarTrailsState {
 void star_trails_set_up(StarTrailsState& s);
 void star_trails_tick(StarTrailsState& s);
 // Draws the frame: the feedback in page1, the banked picture to show in page2.
-void star_trails_draw_frame(StarTrailsState& s);
-
-void effect_star_trails();
+void star_trails_draw(StarTrailsState& s);

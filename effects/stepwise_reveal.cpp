@@ -45,21 +45,8 @@ void stepwise_reveal_tick(StepwiseRevealState& s) {
   step_shown_toward_target();
 }
 
-void stepwise_reveal_draw_frame(const StepwiseRevealState& s) {
+void stepwise_reveal_draw(const StepwiseRevealState& s) {
   std::memcpy(page1, img_funkade2, kScreenBytes);
   blit_keyed(0, s.slide_y, 320, 650, pic_skynat2, page1);
   blit_keyed(104, 0, 216, reveal_heights[s.level], pic_funktek, page1);
-}
-
-void effect_stepwise_reveal() {
-  StepwiseRevealState s;
-  stepwise_reveal_set_up(s);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&s] { stepwise_reveal_tick(s); });
-    stepwise_reveal_draw_frame(s);
-    wait_next_tick();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < s.start_position + 4);
 }

@@ -19,6 +19,4 @@ void brighten_upper_half();
 void stepwise_reveal_set_up(StepwiseRevealState& s);
 void stepwise_reveal_tick(StepwiseRevealState& s);
 // Draws the frame into page1.
-void stepwise_reveal_draw_frame(const StepwiseRevealState& s);
-
-void effect_stepwise_reveal();
+void stepwise_reveal_draw(const StepwiseRevealState& s);

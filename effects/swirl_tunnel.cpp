@@ -1,11 +1,12 @@
 #include "effects/swirl_tunnel.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
 #include "effects/float_step.h"
+#include "effects/lightning_strip.h"
 #include "gfx/blit.h"
 #include "gfx/fixed_point.h"
 #include "gfx/grid_map.h"
@@ -23,7 +24,7 @@ constexpr int32_t kAxisX = 164;  // the tunnel's axis, just below the page
 constexpr int32_t kAxisY = 204;
 
 // The small tunnel: every other map pixel, at half size, centred at (230, 22).
-void draw_small_tunnel(const SwirlTunnel& state) {
+void draw_small_tunnel(const SwirlTunnelState& state) {
   const int32_t flow = state.tunnel_flow >> 16;
   const int32_t turn = state.tunnel_turn >> 16;
   for (int32_t y = 0; y < kScreenHeight; y += 2) {
@@ -40,19 +41,15 @@ void draw_small_tunnel(const SwirlTunnel& state) {
 
 }  // namespace
 
-void swirl_tunnel_set_up(SwirlTunnel& state) {
-  state = SwirlTunnel{};
+void swirl_tunnel_set_up(SwirlTunnelState& state) {
+  state = SwirlTunnelState{};
   state.u_grid.assign(kGridInts, 0);
   state.v_grid.assign(kGridInts, 0);
-  std::memset(page1, 0, kScreenBytes);
-  std::memset(video_memory, 0, kScreenBytes);
-  set_target_palette(pal_zumpa21);
-  clear_shown_palette();
-  step_shown_in();
+  open_on_black(pal_zumpa21);
   sync_flag3 = 0;
 }
 
-void swirl_tunnel_tick(SwirlTunnel& state) {
+void swirl_tunnel_tick(SwirlTunnelState& state) {
   step_shown_toward_target();
   if (sync_flag2 == 1) {
     sync_flag2 = 0;
@@ -91,7 +88,7 @@ void compute_swirl_grid(float swirl, int32_t* u_grid, int32_t* v_grid) {
   }
 }
 
-void swirl_tunnel_draw(SwirlTunnel& state) {
+void swirl_tunnel_draw(SwirlTunnelState& state) {
   compute_swirl_grid(state.swirl, state.u_grid.data(), state.v_grid.data());
   const bool textured_sp1 = song_position == 9 || song_position >= 12;
   const bool small_tunnel = song_position >= 9 && song_position <= 11;
@@ -112,16 +109,4 @@ void swirl_tunnel_draw(SwirlTunnel& state) {
     sync_flag4 = 0;
     draw_lightning_strip(page1);
   }
-}
-
-void effect_swirl_tunnel() {
-  SwirlTunnel state;
-  swirl_tunnel_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { swirl_tunnel_tick(state); });
-    swirl_tunnel_draw(state);
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < 13);
 }

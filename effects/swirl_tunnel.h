@@ -2,11 +2,10 @@
 // A textured tunnel whose mouth lies just below the screen, its walls twisted into a
 // swirl that a sync straightens and that then winds up again; pictures rise and sink
 // over it, and for three positions a small masked tunnel and a text lie on top.
-// Returns at song position 13.
 #include <cstdint>
 #include <vector>
 
-struct SwirlTunnel {
+struct SwirlTunnelState {
   float swirl = 0.0f;                 // 0 straight .. 1 fully wound
   int32_t picture_y = 200 * 65536;    // 16.16 row of the rising picture
   bool first_picture_on = true;
@@ -19,11 +18,9 @@ struct SwirlTunnel {
   std::vector<int32_t> v_grid;
 };
 
-void effect_swirl_tunnel();
-
-void swirl_tunnel_set_up(SwirlTunnel& state);
-void swirl_tunnel_tick(SwirlTunnel& state);
+void swirl_tunnel_set_up(SwirlTunnelState& state);
+void swirl_tunnel_tick(SwirlTunnelState& state);
 // Fills the grids of the tunnel for the current swirl.
 void compute_swirl_grid(float swirl, int32_t* u_grid, int32_t* v_grid);
 // Draws the frame into page1, without waiting.
-void swirl_tunnel_draw(SwirlTunnel& state);
+void swirl_tunnel_draw(SwirlTunnelState& state);

@@ -1,10 +1,10 @@
 #include "effects/twin_tunnel.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
+#include "effects/effect_opening.h"
 #include "effects/float_step.h"
 #include "gfx/fixed_point.h"
 #include "gfx/grid_map.h"
@@ -13,7 +13,6 @@
 #include "platform/display.h"
 
 namespace {
-constexpr int32_t kEndPosition = 20;
 constexpr double kTurn = 6.283185307179586;
 
 // Depth and angle around one centre, 16.16, for a point X, Y away from it. On the
@@ -31,25 +30,21 @@ TunnelPoint tunnel_point(int32_t x, int32_t y) {
 }
 }  // namespace
 
-void twin_tunnel_set_up(TwinTunnel& state) {
-  state = TwinTunnel{};
+void twin_tunnel_set_up(TwinTunnelState& state) {
+  state = TwinTunnelState{};
   state.depth_grid.assign(kGridInts, 0);
   state.angle_grid.assign(kGridInts, 0);
-  std::memset(video_memory, 0, kScreenBytes);
-  std::memset(page1, 0, kScreenBytes);
-  set_target_palette(pal_kukka);
-  clear_shown_palette();
-  step_shown_in();
+  open_on_black(pal_kukka);
 }
 
-void twin_tunnel_tick(TwinTunnel& state) {
+void twin_tunnel_tick(TwinTunnelState& state) {
   state.n += 1;
   step_shown_toward_target();
   if (song_position == 19 && song_row >= 48) clear_target_palette();
   add_float_step(state.t, 0.01);
 }
 
-void twin_tunnel_fill_grids(TwinTunnel& state) {
+void twin_tunnel_fill_grids(TwinTunnelState& state) {
   const double t = state.t;
   const int32_t cx1 = static_cast<int32_t>(std::ceil(110.0 * std::sin(t)));
   const int32_t cy1 = static_cast<int32_t>(std::ceil(60.0 * std::cos(4.0 * t)));
@@ -67,20 +62,7 @@ void twin_tunnel_fill_grids(TwinTunnel& state) {
   }
 }
 
-void twin_tunnel_draw(TwinTunnel& state) {
+void twin_tunnel_draw(TwinTunnelState& state) {
   twin_tunnel_fill_grids(state);
   draw_grid_mapped_texture_darkened(state.depth_grid.data(), state.angle_grid.data(), tex_kukka, page1, state.n, 0);
-}
-
-void effect_twin_tunnel() {
-  TwinTunnel state;
-  twin_tunnel_set_up(state);
-  start_frame_loop();
-  do {
-    catch_up_ticks([&] { twin_tunnel_tick(state); });
-    twin_tunnel_draw(state);
-    wait_vertical_retrace();
-    copy_page_to_screen(page1);
-    poll_music_state();
-  } while (song_position < kEndPosition);
 }

@@ -5,18 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-struct TwinTunnel {
+struct TwinTunnelState {
   int32_t n = 0;    // ticks; scrolls the texture along the depth
   float t = 0.0f;   // drives the two centres
   std::vector<int32_t> depth_grid;
   std::vector<int32_t> angle_grid;
 };
 
-void effect_twin_tunnel();
-
-void twin_tunnel_set_up(TwinTunnel& state);
-void twin_tunnel_tick(TwinTunnel& state);
+void twin_tunnel_set_up(TwinTunnelState& state);
+void twin_tunnel_tick(TwinTunnelState& state);
 // Fills both grids for the centres at time t.
-void twin_tunnel_fill_grids(TwinTunnel& state);
+void twin_tunnel_fill_grids(TwinTunnelState& state);
 // Draws the frame into page1, without waiting.
-void twin_tunnel_draw(TwinTunnel& state);
+void twin_tunnel_draw(TwinTunnelState& state);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "control/mesh_slots.h"
 #include "fuzz/fuzz_support.h"
 #include "three_d/mesh.h"
 #include "three_d/mesh_3ds.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/console.h"
 #include "platform/display.h"
 
 namespace {
@@ -59,12 +58,4 @@ void draw_thick_line_add(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
       if (at < kScreenBytes) page[at] = value;
     }
   });
-}
-
-void draw_lightning_strip(uint8_t* page) {
-  int32_t heights[9];
-  heights[0] = 100;
-  for (int32_t i = 1; i <= 7; ++i) heights[i] = 50 + crt::rand() % 100;
-  heights[8] = 100;
-  for (int32_t i = 0; i < 8; ++i) draw_line_clipped(40 * i, heights[i], 40 * (i + 1), heights[i + 1], 255, page);
 }

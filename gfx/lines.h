@@ -13,6 +13,3 @@ void draw_line_clipped(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c
 // as the bytes lie; nothing is read or written past the page's last byte.
 void draw_thick_line_add(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, uint8_t* page);
 
-// A jagged line of colour 255 across the page: from (0, 100) through seven points 40
-// pixels apart at heights 50 + rand() % 100, to (320, 100).
-void draw_lightning_strip(uint8_t* page);

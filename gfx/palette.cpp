@@ -53,6 +53,12 @@ static void step_shown() {
 void step_shown_toward_target() { step_shown<step_toward>(); }
 void step_shown_in() { step_shown<step_in>(); }
 
+void fade_in_from_black(const uint8_t* palette) {
+  set_target_palette(palette);
+  clear_shown_palette();
+  step_shown_in();
+}
+
 void fade_target_down_step() {
   for (int32_t i = 0; i < 256; ++i) {
     if (target_palette.red[i] > 0) --target_palette.red[i];

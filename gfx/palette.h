@@ -20,6 +20,9 @@ void clear_shown_palette();
 void copy_target_to_shown();
 void step_shown_toward_target();
 void step_shown_in();
+// An effect's opening: the palette becomes the target, the shown one starts black and
+// takes its first step in.
+void fade_in_from_black(const uint8_t* palette);
 void fade_target_down_step();
 void set_shown_darker(int32_t amount);
 void brighten_shown(int32_t amount);

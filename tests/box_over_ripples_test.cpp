@@ -8,12 +8,13 @@
 #include "effects/box_over_ripples.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_replay.h"
 
 namespace {
 
 TEST(BoxOverRipplesTicks, ZoomOutStartsWhenThePictureHasLeftAndTakes100Ticks) {
-  BoxOverRipples s;
+  BoxOverRipplesState s;
   song_position = 14;
   song_row = 0;
   for (int32_t tick = 1; tick <= 700; ++tick) {
@@ -40,7 +41,7 @@ TEST(BoxOverRipplesTicks, ZoomOutStartsWhenThePictureHasLeftAndTakes100Ticks) {
 }
 
 TEST(BoxOverRipplesGrids, RingsSwayByWholeTexelsBeforeScaling) {
-  BoxOverRipples s;
+  BoxOverRipplesState s;
   s.u_grid.assign(kGridInts, 0);
   s.v_grid.assign(kGridInts, 0);
   s.warp_scale = 1.0f;
@@ -68,7 +69,7 @@ TEST_P(BoxOverRipplesRun, ScrollsSpinsZoomsAndFadesFromRow49OfPosition16) {
   const int32_t ticks_per_frame = GetParam();
   EffectHarness h(song_with_marks(18, {{14, 4, 1}, {15, 5, 2}, {15, 6, 3}, {16, 7, 4}, {16, 8, 5}}), 14,
                   "box_over_ripples_" + std::to_string(ticks_per_frame), true, ticks_per_frame);
-  effect_box_over_ripples();
+  run_effect(6);
 
   EXPECT_EQ(song_position, 17);
   ASSERT_FALSE(h.frames.empty());
@@ -77,7 +78,7 @@ TEST_P(BoxOverRipplesRun, ScrollsSpinsZoomsAndFadesFromRow49OfPosition16) {
   EXPECT_EQ(sync_flags(), (std::array<int32_t, 5>{1, 1, 1, 1, 1})) << "no flag is read or cleared";
 
   // The state the per-tick body must have reached, replayed independently.
-  BoxOverRipples model;
+  BoxOverRipplesState model;
   model.u_grid.assign(kGridInts, 0);
   model.v_grid.assign(kGridInts, 0);
   model.depth_keys.assign(mesh_laatikko.face_count, 0);

@@ -11,6 +11,7 @@
 #include "effects/star_trails.h"
 #include "effects/stepwise_reveal.h"
 #include "gfx/pages.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_frame_checks.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 TEST(Effects13To16DefaultData, StarTrailsKeepTheirFeedbackInOneBank) {
   load_default_assets();
   EffectHarness h(song_with_marks(31, {{28, 30, 1}}), 28, "default_star_trails", false);
-  effect_star_trails();
+  run_effect(13);
   EXPECT_EQ(song_position, 30);
   int32_t lit = 0;
   for (int32_t i = 0; i < 64000; ++i) {
@@ -34,7 +35,7 @@ TEST(Effects13To16DefaultData, StepwiseRevealShowsTheSecondPictureOnlyAfterHits)
   std::vector<SyncMark> marks;
   for (int32_t row : {0, 8, 16, 24, 32}) marks.push_back({32, row, 2});
   EffectHarness h(song_with_marks(35, marks), 30, "default_stepwise_reveal", true, 3);
-  effect_stepwise_reveal();
+  run_effect(14);
   EXPECT_EQ(song_position, 34);
   // First frame: the background but for the tall picture's last row at the top.
   const ShownFrame& first = h.frames.front();
@@ -55,7 +56,7 @@ TEST(Effects13To16DefaultData, GreetingsShowAllTwentyWordsAfterTwentyHits) {
   std::vector<SyncMark> marks;
   for (int32_t k = 0; k < 20; ++k) marks.push_back({34 + k / 8, (k % 8) * 8 + 4, 1});
   EffectHarness h(song_with_marks(38, marks), 34, "default_greetings", true, 3);
-  effect_greetings();
+  run_effect(15);
   EXPECT_EQ(song_position, 37);
   for (const GreetingPlace& place : greet_layout) {
     const GreetingCut& cut = greeting_cuts[place.cut - 1];
@@ -71,7 +72,7 @@ TEST(Effects13To16DefaultData, GreetingsShowAllTwentyWordsAfterTwentyHits) {
 TEST(Effects13To16DefaultData, GlowLogoStartsOnBlurFrameOneAndEndsInBlack) {
   load_default_assets();
   EffectHarness h(song_with_marks(40, {}), 37, "default_glow_logo", true, 1);
-  effect_glow_logo();
+  run_effect(16);
   EXPECT_EQ(song_position, 39);
   ASSERT_GT(h.frames.size(), 38u);
   for (int32_t j : {0, 37}) {

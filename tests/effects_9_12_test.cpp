@@ -13,6 +13,7 @@
 #include "effects/ripple_refraction.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_harness.h"
 #include "tests/effect_watch.h"
 
@@ -38,7 +39,7 @@ TEST(Effects9To12, GoldObjectGrowsAboutFourfoldWhenAHitThrowsItToHalfTheDistance
     for (int32_t i = 0; i < kScreenBytes; ++i) area += video[i] != img_sexy[i];
     seen.push_back({s.object_distance, area});
   });
-  run_gold_object(s);
+  run_frames<GoldObjectState, gold_object_set_up, gold_object_tick, gold_object_draw>(s, effect_sequence[8].rules);
   EXPECT_EQ(song_position, 22);
   size_t hit = 0;
   while (hit < seen.size() && seen[hit].distance != 152) ++hit;
@@ -61,8 +62,8 @@ TEST(Effects9To12, RippleRefractionAndPolarRippleEndFadedWithTheirPagesShown) {
     const uint8_t* first_palette;  // what the first frame shows at entry 255, or null after a fade-in
   };
   const Case cases[] = {
-      {"ripple_refraction", 22, 23, [] { effect_ripple_refraction(); }, page2, nullptr},
-      {"polar_ripple", 23, 26, [] { effect_polar_ripple(); }, page1, pal_psyka},
+      {"ripple_refraction", 22, 23, [] { run_effect(10); }, page2, nullptr},
+      {"polar_ripple", 23, 26, [] { run_effect(11); }, page1, pal_psyka},
   };
   for (const Case& c : cases) {
     EffectHarness h(song_with_marks(c.end + 1, {}), c.first, c.name, false);
@@ -95,7 +96,7 @@ TEST(Effects9To12, ObjectOnRingsEndsUnderTheLastRowsOfTheRisenPictureInGrey) {
   load_default_assets();
   EffectHarness h(song_with_marks(30, {}), 26, "default_object_on_rings", false);
   ObjectOnRingsState s;
-  run_object_on_rings(s);
+  run_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>(s, effect_sequence[11].rules);
   EXPECT_EQ(song_position, 28);
   ASSERT_EQ(s.overlay_y, -300);
   ASSERT_EQ(s.tilt, 171);

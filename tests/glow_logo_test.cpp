@@ -10,6 +10,7 @@
 #include "effects/glow_logo.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_frame_checks.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_P(GlowLogo, PulsesPerFrameMovesTheLightPerTickAndFadesAtTheEnd) {
   GlowPictures pictures;
   EffectHarness h(song_with_marks(40, {{37, 8, 1}, {38, 8, 2}}), 37, "glow_logo", true, GetParam());
   sync_flag3 = 1;
-  effect_glow_logo();
+  run_effect(16);
 
   EXPECT_EQ(song_position, 39);
   EXPECT_EQ(sync_hit, 1);  // no flag is this effect's

@@ -10,6 +10,7 @@
 #include "effects/gold_object.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_harness.h"
 #include "tests/effect_watch.h"
 
@@ -44,7 +45,7 @@ void watched_run(GoldObjectState& s, std::vector<Seen>& seen) {
     seen.push_back({frame_moment(), s, mesh_t.projected[SquareMesh::kOrigin], dac[3 * kEntry40],
                     dac[3 * kEntry63], target_palette.red[kEntry40]});
   });
-  run_gold_object(s);
+  run_frames<GoldObjectState, gold_object_set_up, gold_object_tick, gold_object_draw>(s, effect_sequence[8].rules);
 }
 
 TEST(GoldObject, PlaysTwoPositionsPunchingOnHitsAndFadingInAndOut) {

@@ -9,6 +9,7 @@
 #include "effects/greetings.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_frame_checks.h"
 #include "three_d/transform.h"
 
@@ -102,7 +103,7 @@ TEST_P(Greetings, OneGreetingPerHitThenFlashes) {
   EffectHarness h(song_with_marks(38, marks), 34, "greetings", true, GetParam());
   sync_hit = 1;     // left over: cleared on entry
   sync_flag4 = 1;   // not this effect's: kept
-  effect_greetings();
+  run_effect(15);
 
   EXPECT_EQ(song_position, 37);
   EXPECT_EQ(sync_flag4, 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/lightning_strip.h"
 #include "platform/console.h"
 #include "tests/gfx_test_pages.h"
 

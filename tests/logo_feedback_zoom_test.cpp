@@ -10,6 +10,7 @@
 #include "effects/logo_feedback_zoom.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effects_1_4_support.h"
 
 using namespace effects_1_4;
@@ -34,7 +35,7 @@ TEST_P(LogoFeedbackZoomRun, FadesInMorphsAndFadesOutByTheClock) {
   std::vector<uint8_t> start_picture(img_zumpa2, img_zumpa2 + 64000);
   std::vector<uint8_t> picture_restore = start_picture;
   EffectHarness h(song_with_marks(3, {}), 0, std::string("logo_zoom_") + GetParam().name, true, tpf);
-  effect_logo_feedback_zoom();
+  run_effect(1);
 
   EXPECT_EQ(song_position, 2);
   expect_steady_clock(h, tpf);
@@ -76,7 +77,7 @@ TEST(LogoFeedbackZoomDraw, OneFrameByHand) {
   prepare_assets();
   song_position = 0;
   std::memset(page1, 0, 64000);
-  LogoFeedbackZoom state;
+  LogoFeedbackZoomState state;
   state.zoom = 1.0f;
   logo_feedback_zoom_draw(state);
 

@@ -4,18 +4,20 @@
 #include <string>
 
 #include "control/assets.h"
+#include "effects/lightning_strip.h"
 #include "effects/object_in_tunnel.h"
 #include "gfx/blit.h"
 #include "gfx/lines.h"
 #include "gfx/pages.h"
 #include "platform/console.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_replay.h"
 
 namespace {
 
 // The frame drawn after `passes` ticks, with no sync_flag4 found.
 std::vector<uint8_t> drawn_after(int32_t passes) {
-  ObjectInTunnel s;
+  ObjectInTunnelState s;
   s.depth_keys.assign(mesh_hieno.face_count, 0);
   s.face_order.assign(mesh_hieno.face_count, 0);
   s.tumble = passes * 32768;
@@ -44,7 +46,7 @@ TEST_P(ObjectInTunnelRun, TumblesFlashesShakesTheLogoAndFadesFromRow49) {
                   ticks_per_frame);
   raise_all_sync_flags();  // flag2 and flag4 from before the effect are dropped at its start
   start_rand_where_two_draws_differ();
-  effect_object_in_tunnel();
+  run_effect(5);
 
   EXPECT_EQ(song_position, 14);
   ASSERT_FALSE(h.frames.empty());

@@ -10,6 +10,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_harness.h"
 #include "tests/effect_watch.h"
 
@@ -104,7 +105,7 @@ void watched_run(ObjectOnRingsState& s, std::vector<Seen>& seen) {
     e.s.v_grid.clear();
     seen.push_back(std::move(e));
   });
-  run_object_on_rings(s);
+  run_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>(s, effect_sequence[11].rules);
 }
 
 TEST(ObjectOnRings, PlaysTwoPositionsFromWhereItStartsInAGreyRamp) {

@@ -8,6 +8,7 @@
 #include "control/frame_clock.h"
 #include "effects/object_over_zoomer.h"
 #include "gfx/pages.h"
+#include "show/effect_sequence.h"
 #include "tests/effects_1_4_support.h"
 
 using namespace effects_1_4;
@@ -36,7 +37,7 @@ TEST_P(ObjectOverZoomerRun, OverlayFollowsTheSyncsAndTheFadeFollowsTheTicks) {
   EffectHarness h(song_with_marks(5, {{2, 8, 1}, {2, 24, 2}, {3, 8, 1}}), 2, "object_zoomer_" + std::to_string(tpf),
                   true, tpf);
   sync_hit = 1;
-  effect_object_over_zoomer();
+  run_effect(2);
 
   EXPECT_EQ(song_position, 4);
   EXPECT_EQ(sync_hit, 1);
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, ObjectOverZoomerRun, ::testing::Values(1, 3));
 // inside its projected outline.
 TEST(ObjectOverZoomerDraw, WindowByHandObjectInsideItsOutline) {
   prepare_assets();
-  ObjectOverZoomer state;
+  ObjectOverZoomerState state;
   object_over_zoomer_set_up(state);
   sync_hit = 0;
   object_over_zoomer_draw(state);

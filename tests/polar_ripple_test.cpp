@@ -10,6 +10,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_harness.h"
 #include "tests/effect_watch.h"
 
@@ -91,7 +92,7 @@ void watched_run(PolarRippleState& s, std::vector<Seen>& seen) {
     e.s.v_grid.clear();
     seen.push_back(std::move(e));
   });
-  run_polar_ripple(s);
+  run_frames<PolarRippleState, polar_ripple_set_up, polar_ripple_tick, polar_ripple_draw>(s, effect_sequence[10].rules);
 }
 
 TEST(PolarRipple, PlaysPositions23To25ZoomingOnHitsWithoutFlashAndFadesInTheLast) {

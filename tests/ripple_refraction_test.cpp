@@ -10,6 +10,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_harness.h"
 #include "tests/effect_watch.h"
 
@@ -107,7 +108,7 @@ void watched_run(RippleRefractionState& s, std::vector<Seen>& seen) {
     e.s.v_grid.clear();
     seen.push_back(std::move(e));
   });
-  run_ripple_refraction(s);
+  run_frames<RippleRefractionState, ripple_refraction_set_up, ripple_refraction_tick, ripple_refraction_draw>(s, effect_sequence[9].rules);
 }
 
 TEST(RippleRefraction, FillsPosition22TurningTheSlideOnEveryHit) {

@@ -6,6 +6,7 @@
 
 #include "control/assets.h"
 #include "effects/rising_picture.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_replay.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_P(RisingPictureRun, RisesOneRowATickFromPosition18AndFlashesOnFlag2) {
   EffectHarness h(song_with_marks(20, marks), 17, "rising_picture_" + std::to_string(ticks_per_frame), true,
                   ticks_per_frame);
   raise_all_sync_flags();  // a flag2 raised before the effect flashes its first tick
-  effect_rising_picture();
+  run_effect(7);
 
   EXPECT_EQ(song_position, 19);
   ASSERT_FALSE(h.frames.empty());

@@ -11,6 +11,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "platform/console.h"
+#include "show/effect_sequence.h"
 #include "tests/effects_1_4_support.h"
 
 using namespace effects_1_4;
@@ -40,7 +41,7 @@ TEST_P(SquaresAndCreditsRun, RevealsEightBandsAndNoMore) {
   marks.push_back({6, 56, 5});
   ASSERT_EQ(marks.size(), 12u);
   EffectHarness h(song_with_marks(8, marks), 4, "squares_" + std::to_string(tpf), true, tpf);
-  effect_squares_and_credits();
+  run_effect(3);
 
   EXPECT_EQ(song_position, 7);
   expect_steady_clock(h, tpf);
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, SquaresAndCreditsRun, ::testing::Values(1, 3));
 // other flags' actions, each on its own tick.
 TEST(SquaresAndCreditsTick, FlagsActOnTheirTick) {
   prepare_assets();
-  SquaresAndCredits state;
+  SquaresAndCreditsState state;
   sync_hit = 1;
   sync_flag2 = 1;
   sync_flag3 = 1;
@@ -101,7 +102,7 @@ TEST(SquaresAndCreditsTick, FlagsActOnTheirTick) {
 // Each runner takes 125 ticks per side of its square.
 TEST(SquaresAndCreditsTick, RunnersGoRoundTheirSquares) {
   prepare_assets();
-  SquaresAndCredits state;
+  SquaresAndCreditsState state;
   squares_and_credits_set_up(state);
   struct Corner {
     int32_t ticks;
@@ -129,7 +130,7 @@ TEST(SquaresAndCreditsTick, RunnersGoRoundTheirSquares) {
 // 0, leaving the page as it was.
 TEST(SquaresAndCreditsDraw, OverlayShearsAndReadsNothingPastThePicture) {
   prepare_assets();
-  SquaresAndCredits state;
+  SquaresAndCreditsState state;
   squares_and_credits_set_up(state);
   std::memset(page1, 0, 64000);
   squares_and_credits_draw(state);

@@ -10,6 +10,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "platform/console.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_frame_checks.h"
 #include "three_d/transform.h"
 
@@ -43,7 +44,7 @@ TEST(StarTrails, CloudComesFromTheRandSequenceAndProjectsAtDepth700) {
 
   // Three ticks are 61536 / 65536 of a step: still angle 0, so no turn at all.
   for (int32_t tick = 0; tick < 3; ++tick) star_trails_tick(s);
-  star_trails_draw_frame(s);
+  star_trails_draw(s);
   EXPECT_EQ(s.text_x, 317);
   for (const Star& star : s.stars) {
     ASSERT_EQ(star.depth, star.z + 700);
@@ -52,7 +53,7 @@ TEST(StarTrails, CloudComesFromTheRandSequenceAndProjectsAtDepth700) {
   }
   // The fourth tick turns the cloud by one step on all three axes.
   star_trails_tick(s);
-  star_trails_draw_frame(s);
+  star_trails_draw(s);
   const Star& first = s.stars[0];
   const RotatedPoint r = rotate_point(first.x, first.y, first.z, 1, 1, 1);
   EXPECT_NE(r.x, first.x);
@@ -78,7 +79,7 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
   const std::vector<SyncMark> marks = {{28, 20, 17}, {28, 40, 3}};
   EffectHarness h(song_with_marks(31, marks), 28, "star_trails", true, GetParam());
   sync_hit = 1;  // left over: cleared on entry
-  effect_star_trails();
+  run_effect(13);
 
   EXPECT_EQ(song_position, 30);
   EXPECT_EQ(sync_flag3, 1);  // not this effect's

@@ -9,6 +9,7 @@
 #include "effects/stepwise_reveal.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_frame_checks.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_P(StepwiseReveal, SlidesRevealsOnHitsAfterTheTurnAndEndsFourPositionsOn) {
   EffectHarness h(song_with_marks(p0 + 5, marks), p0, "stepwise_reveal", true, GetParam());
   sync_flag2 = 1;  // left over: cleared on entry, so no flash on the first frame
   sync_hit = 1;    // not this effect's: kept
-  effect_stepwise_reveal();
+  run_effect(14);
 
   EXPECT_EQ(song_position, p0 + 4);
   EXPECT_EQ(sync_hit, 1);

@@ -11,6 +11,7 @@
 #include "gfx/blit.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
+#include "show/effect_sequence.h"
 #include "tests/effects_1_4_support.h"
 
 using namespace effects_1_4;
@@ -129,7 +130,7 @@ TEST_P(SwirlTunnelRun, FramesFollowTheTicks) {
   EffectHarness h(song, 7, "swirl_tunnel_" + std::to_string(tpf), true, tpf);
   sync_flag3 = 1;
   sync_flag5 = 1;
-  effect_swirl_tunnel();
+  run_effect(4);
 
   EXPECT_EQ(song_position, 13);
   EXPECT_EQ(sync_hit + sync_flag3 + sync_flag4, 0);

@@ -11,12 +11,13 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "show/effect_sequence.h"
 #include "tests/effect_replay.h"
 
 namespace {
 
-TwinTunnel state_after(int32_t passes) {
-  TwinTunnel s;
+TwinTunnelState state_after(int32_t passes) {
+  TwinTunnelState s;
   s.depth_grid.assign(kGridInts, 0);
   s.angle_grid.assign(kGridInts, 0);
   for (int32_t i = 0; i < passes; ++i) {
@@ -26,7 +27,7 @@ TwinTunnel state_after(int32_t passes) {
   return s;
 }
 
-std::vector<uint8_t> drawn(TwinTunnel s) {
+std::vector<uint8_t> drawn(TwinTunnelState s) {
   twin_tunnel_draw(s);
   return std::vector<uint8_t>(page1, page1 + 64000);
 }
@@ -42,7 +43,7 @@ int32_t angle_term(int32_t x, int32_t y) {
 
 TEST(TwinTunnelGrids, CentresCombineByAndAndACentreOnAGridPointGivesDepth0) {
   // Tick 1: t = 0.01, centre offsets (2, 60) and (-3, 65).
-  TwinTunnel s = state_after(1);
+  TwinTunnelState s = state_after(1);
   twin_tunnel_fill_grids(s);
   for (const auto& [j, k] : {std::pair{0, 0}, {13, 20}, {25, 40}, {7, 33}}) {
     const int32_t dx = 8 * k - 164, dy = 8 * j - 104;
@@ -78,7 +79,7 @@ TEST_P(TwinTunnelRun, FadesInScrollsAndFadesOutFromRow48) {
   const int32_t ticks_per_frame = GetParam();
   EffectHarness h(song_with_marks(21, {{19, 4, 1}, {19, 5, 2}, {19, 6, 3}, {19, 7, 4}, {19, 8, 5}}), 19,
                   "twin_tunnel_" + std::to_string(ticks_per_frame), true, ticks_per_frame);
-  effect_twin_tunnel();
+  run_effect(8);
 
   EXPECT_EQ(song_position, 20);
   ASSERT_GT(h.frames.size(), 3u);

@@ -4,8 +4,6 @@
 
 #include "three_d/wrap_math.h"
 
-const int32_t mesh_counts[10] = {440, 848, 576, 1120, 644, 848, 160, 240, 130, 256};
-
 static bool face_in_range(const MeshFace& f, int32_t vertex_count) {
   return f.a >= 0 && f.a < vertex_count && f.b >= 0 && f.b < vertex_count && f.c >= 0 &&
          f.c < vertex_count;

@@ -37,10 +37,6 @@ struct Mesh {
   int32_t face_count;
 };
 
-// Vertex count and face count of each mesh, in load order: juttu1, hieno, uhvo,
-// laatikko, t.
-extern const int32_t mesh_counts[10];
-
 // For every vertex, the mean of the cross products of the faces that use it, scaled
 // to length 64 and truncated; a vertex that no face uses gets (0, 0, 0). u and v of
 // the normals are left alone. Faces naming a vertex outside 0..vertex_count-1 are

@@ -22,3 +22,8 @@ void draw_mapped_mesh(const Mesh& mesh, int32_t angle_x, int32_t angle_y, int32_
                                                 depth_keys, face_order);
   draw_sorted_faces(mesh.faces, mesh.projected, face_order, visible, texture, page);
 }
+
+void size_sort_buffers(const Mesh& mesh, std::vector<int32_t>& depth_keys, std::vector<int32_t>& face_order) {
+  depth_keys.assign(mesh.face_count, 0);
+  face_order.assign(mesh.face_count, 0);
+}

@@ -1,8 +1,12 @@
 #pragma once
 // One frame of a mesh up to drawing: rotate, project, cull and sort.
 #include <cstdint>
+#include <vector>
 
 #include "three_d/mesh.h"
+
+// Depth keys and a face order, one each per face of the mesh.
+void size_sort_buffers(const Mesh& mesh, std::vector<int32_t>& depth_keys, std::vector<int32_t>& face_order);
 
 // Rotates the mesh's vertices into `projected` and its normals into `rotated_normals`
 // by the three angles, projects them with the depth offset and screen centre, keys the

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "control/effect_sequence.h"
+#include "show/effect_sequence.h"
 #include "control/frame_clock.h"
-#include "control/program_entry.h"
+#include "show/program_entry.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/media_files.h"
@@ -182,9 +182,9 @@ void on_frame(const uint8_t* video, const uint8_t* dac, int64_t tick) {
 void on_effect(int32_t number, bool starting) {
   Session& s = *session;
   if (starting) {
-    const EffectSlot& slot = effect_sequence[number - 1];
+    const FrameRules& rules = effect_sequence[number - 1].rules;
     s.effect = number;
-    s.effect_end_position = slot.relative_length > 0 ? song_position + slot.relative_length : slot.end_position;
+    s.effect_end_position = rules.end_from_start ? song_position + rules.end_position : rules.end_position;
     return;
   }
   if (number != s.options.to_effect) return;
@@ -213,7 +213,7 @@ int64_t estimate_frames(const CaptureOptions& o) {
     xmp_get_frame_info(context, &fi);
     const int32_t length = std::max(1, info.mod->len);
     const int32_t first = first_position_of_effect(o.from_effect);
-    const int32_t last = o.to_effect < kEffectCount ? effect_sequence[o.to_effect - 1].end_position : length;
+    const int32_t last = o.to_effect < kEffectCount ? end_position_of_effect(o.to_effect) : length;
     const double share = std::clamp(static_cast<double>(std::min(last, length) - first) / length, 0.0, 1.0);
     frames = static_cast<int64_t>(fi.total_time / 1000.0 * share / kVgaTickRate.period()) - static_cast<int64_t>(o.from_seconds / kVgaTickRate.period());
     xmp_end_player(context);

@@ -1,22 +1,28 @@
 #pragma once
-// The sixteen effects in the order they are played, each with the song position at
-// which it returns.
+// The sixteen effects in the order they are played: each row is the whole contract of
+// an effect with the show.
 #include <cstdint>
+
+#include "show/effect_runner.h"
 
 struct EffectSlot {
   const char* name;
-  void (*routine)();
-  int32_t end_position;     // in a run from the start
-  int32_t relative_length;  // > 0: it ends this many positions after the one it starts at
+  void (*run)(const FrameRules& rules);
+  FrameRules rules;
 };
 
 constexpr int32_t kEffectCount = 16;
 extern const EffectSlot effect_sequence[kEffectCount];
 
+// Runs effect `number` (1..16) as the show does.
+void run_effect(int32_t number);
+
 // The effect to start the show at, 1..16: MODE13_START_EFFECT, else 1.
 int32_t start_effect_from_environment();
-// The song position at which effect `number` (1..16) starts in a run from the start.
+// The song position at which effect `number` (1..16) starts, and the one it returns at,
+// in a run from the start.
 int32_t first_position_of_effect(int32_t number);
+int32_t end_position_of_effect(int32_t number);
 
 // Told when each effect starts and when it has returned (tools follow the show with it).
 using EffectHook = void (*)(int32_t number, bool starting);

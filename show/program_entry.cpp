@@ -1,28 +1,30 @@
-#include "control/program_entry.h"
+#include "show/program_entry.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "control/assets.h"
-#include "control/effect_sequence.h"
 #include "control/frame_clock.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/music_kit.h"
+#include "show/effect_sequence.h"
 
-int32_t manual_sound_setup = 0;
-int32_t show_help = 0;
-MusicModule* song_module = nullptr;
-int32_t music_error = 0;
-KeyboardHandler saved_keyboard_vector = nullptr;
-uint8_t last_scancode = 0;
+static int32_t manual_sound_setup = 0;
+static int32_t show_help = 0;
+static MusicModule* song_module = nullptr;
+static int32_t music_error = 0;
+static KeyboardHandler saved_keyboard_vector = nullptr;
+static uint8_t last_scancode = 0;
 
 static void check_music(int32_t result) {
   music_error = result;
   if (music_error != kMusicOk) music_error_exit(music_error);
 }
 
-void read_command_line(int argc, char** argv) {
+static void read_command_line(int argc, char** argv) {
   if (argc == 1) {
     console_print("-? for help...\n");
     sleep_one_second();
@@ -32,7 +34,7 @@ void read_command_line(int argc, char** argv) {
   }
 }
 
-void print_help() {
+[[noreturn]] static void print_help() {
   console_print("\n\n");
   console_print(" Options available in da zumpa:\n");
   console_print("       -? = this help\n");
@@ -40,7 +42,7 @@ void print_help() {
   exit_program(0);
 }
 
-void init_music(int32_t manual_setup) {
+static void init_music(int32_t manual_setup) {
   music_startup();
   if (manual_setup) music_sound_setup();
   set_mode(kModeGraphics);
@@ -62,7 +64,7 @@ void init_music(int32_t manual_setup) {
   check_music(music_start_timer(on_retrace_tick));
 }
 
-void shutdown_music() {
+static void shutdown_music() {
   check_music(music_stop_module());
   check_music(music_free_module(song_module));
   check_music(music_close());
@@ -75,7 +77,7 @@ static void print_frame_stats() {
                static_cast<long long>(pages_shown), frame_counter.load(), frames_drawn, frames_after_several_ticks);
 }
 
-void on_keyboard_interrupt(uint8_t scancode) {
+static void on_keyboard_interrupt(uint8_t scancode) {
   last_scancode = scancode;
   if (last_scancode != 1) return;
   restore_keyboard_handler(saved_keyboard_vector);

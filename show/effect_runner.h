@@ -1,0 +1,44 @@
+#pragma once
+// The one frame loop every effect runs in. An effect is its state and three functions:
+// the set-up, the per-tick body and the per-frame body; four facts say the rest.
+#include <cstdint>
+#include <cstring>
+
+#include "control/frame_clock.h"
+#include "platform/display.h"
+#include "platform/ticks.h"
+
+enum class FrameWait { kRetrace, kNextTick, kNone };  // what a frame waits for before its copy
+
+struct FrameRules {
+  int32_t end_position;      // the song position the effect returns at ...
+  bool end_from_start;       // ... or, when set, this many positions after the one it starts at
+  uint8_t* shown_page;       // the page copied to the screen
+  FrameWait wait;
+  bool clear_after_copy;     // the shown page is cleared once copied
+};
+
+// The set-up, then frames until the song reaches the end: the ticks since the last frame
+// replayed, the frame drawn, the wait, the copy, the clear, the poll.
+template <class State, auto SetUp, auto Tick, auto Draw>
+void run_frames(State& state, const FrameRules& rules) {
+  SetUp(state);
+  start_frame_loop();
+  const int32_t end = rules.end_from_start ? song_position + rules.end_position : rules.end_position;
+  do {
+    catch_up_ticks([&] { Tick(state); });
+    Draw(state);
+    if (rules.wait == FrameWait::kRetrace) wait_vertical_retrace();
+    if (rules.wait == FrameWait::kNextTick) wait_next_tick();
+    copy_page_to_screen(rules.shown_page);
+    if (rules.clear_after_copy) std::memset(rules.shown_page, 0, kScreenBytes);
+    poll_music_state();
+  } while (song_position < end);
+}
+
+// The same, with the state of its own.
+template <class State, auto SetUp, auto Tick, auto Draw>
+void run_effect_frames(const FrameRules& rules) {
+  State state;
+  run_frames<State, SetUp, Tick, Draw>(state, rules);
+}

@@ -1,0 +1,111 @@
+#include "show/effect_sequence.h"
+
+#include <cstdlib>
+
+#include "control/frame_clock.h"
+#include "effects/box_over_ripples.h"
+#include "effects/glow_logo.h"
+#include "effects/gold_object.h"
+#include "effects/greetings.h"
+#include "effects/logo_feedback_zoom.h"
+#include "effects/object_in_tunnel.h"
+#include "effects/object_on_rings.h"
+#include "effects/object_over_zoomer.h"
+#include "effects/polar_ripple.h"
+#include "effects/ripple_refraction.h"
+#include "effects/rising_picture.h"
+#include "effects/squares_and_credits.h"
+#include "effects/star_trails.h"
+#include "effects/stepwise_reveal.h"
+#include "effects/swirl_tunnel.h"
+#include "effects/twin_tunnel.h"
+#include "gfx/pages.h"
+#include "platform/offline.h"
+
+// Each row: the routine's name; the effect's state and its set-up, per-tick and
+// per-frame parts; then the end, whether it counts from the start, the page shown, the
+// wait before the copy, and whether the page is cleared after it.
+const EffectSlot effect_sequence[kEffectCount] = {
+    {"effect_logo_feedback_zoom",
+     run_effect_frames<LogoFeedbackZoomState, logo_feedback_zoom_set_up, logo_feedback_zoom_tick, logo_feedback_zoom_draw>,
+     {2, false, page2, FrameWait::kRetrace, false}},
+    {"effect_object_over_zoomer",
+     run_effect_frames<ObjectOverZoomerState, object_over_zoomer_set_up, object_over_zoomer_tick, object_over_zoomer_draw>,
+     {4, false, page1, FrameWait::kRetrace, true}},
+    {"effect_squares_and_credits",
+     run_effect_frames<SquaresAndCreditsState, squares_and_credits_set_up, squares_and_credits_tick, squares_and_credits_draw>,
+     {7, false, page1, FrameWait::kRetrace, true}},
+    {"effect_swirl_tunnel",
+     run_effect_frames<SwirlTunnelState, swirl_tunnel_set_up, swirl_tunnel_tick, swirl_tunnel_draw>,
+     {13, false, page1, FrameWait::kNone, false}},
+    {"effect_object_in_tunnel",
+     run_effect_frames<ObjectInTunnelState, object_in_tunnel_set_up, object_in_tunnel_tick, object_in_tunnel_draw>,
+     {14, false, page1, FrameWait::kRetrace, false}},
+    {"effect_box_over_ripples",
+     run_effect_frames<BoxOverRipplesState, box_over_ripples_set_up, box_over_ripples_tick, box_over_ripples_draw>,
+     {17, false, page1, FrameWait::kRetrace, false}},
+    {"effect_rising_picture",
+     run_effect_frames<RisingPictureState, rising_picture_set_up, rising_picture_tick, rising_picture_draw>,
+     {19, false, page1, FrameWait::kRetrace, false}},
+    {"effect_twin_tunnel",
+     run_effect_frames<TwinTunnelState, twin_tunnel_set_up, twin_tunnel_tick, twin_tunnel_draw>,
+     {20, false, page1, FrameWait::kRetrace, false}},
+    {"effect_gold_object",
+     run_effect_frames<GoldObjectState, gold_object_set_up, gold_object_tick, gold_object_draw>,
+     {22, false, page1, FrameWait::kRetrace, false}},
+    {"effect_ripple_refraction",
+     run_effect_frames<RippleRefractionState, ripple_refraction_set_up, ripple_refraction_tick, ripple_refraction_draw>,
+     {23, false, page2, FrameWait::kRetrace, false}},
+    {"effect_polar_ripple",
+     run_effect_frames<PolarRippleState, polar_ripple_set_up, polar_ripple_tick, polar_ripple_draw>,
+     {26, false, page1, FrameWait::kRetrace, false}},
+    {"effect_object_on_rings",
+     run_effect_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>,
+     {2, true, page1, FrameWait::kRetrace, false}},
+    {"effect_star_trails",
+     run_effect_frames<StarTrailsState, star_trails_set_up, star_trails_tick, star_trails_draw>,
+     {30, false, page2, FrameWait::kNone, true}},
+    {"effect_stepwise_reveal",
+     run_effect_frames<StepwiseRevealState, stepwise_reveal_set_up, stepwise_reveal_tick, stepwise_reveal_draw>,
+     {4, true, page1, FrameWait::kNextTick, false}},
+    {"effect_greetings",
+     run_effect_frames<GreetingsState, greetings_set_up, greetings_tick, greetings_draw>,
+     {37, false, page2, FrameWait::kRetrace, false}},
+    {"effect_glow_logo",
+     run_effect_frames<GlowLogoState, glow_logo_set_up, glow_logo_tick, glow_logo_draw>,
+     {39, false, page1, FrameWait::kRetrace, false}},
+};
+
+static EffectHook effect_hook = nullptr;
+
+void set_effect_hook(EffectHook hook) { effect_hook = hook; }
+
+int32_t start_effect_from_environment() {
+  const char* value = std::getenv("MODE13_START_EFFECT");
+  if (!value || !*value) return 1;
+  const int32_t number = std::atoi(value);
+  return number >= 1 && number <= kEffectCount ? number : 1;
+}
+
+int32_t first_position_of_effect(int32_t number) { return number <= 1 ? 0 : end_position_of_effect(number - 1); }
+
+int32_t end_position_of_effect(int32_t number) {
+  const FrameRules& rules = effect_sequence[number - 1].rules;
+  return rules.end_from_start ? first_position_of_effect(number) + rules.end_position : rules.end_position;
+}
+
+void run_effect(int32_t number) {
+  const EffectSlot& slot = effect_sequence[number - 1];
+  slot.run(slot.rules);
+}
+
+void run_effect_sequence(int32_t first_effect) {
+  poll_music_state();
+  for (int32_t number = first_effect; number <= kEffectCount; ++number) {
+    const EffectSlot& slot = effect_sequence[number - 1];
+    record_line("effect %d position %d frame_counter %d\n", number, song_position, frame_counter.load());
+    if (effect_hook) effect_hook(number, true);
+    slot.run(slot.rules);
+    if (effect_hook) effect_hook(number, false);
+  }
+}
