@@ -1,12 +1,13 @@
 // The review sheet: every picture through the palette its effect shows it with, and each
 // mesh drawn the way its effect draws it (rotated, culled, sorted, environment-mapped).
+#include "tools/data/contact_sheet.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
 
 #include "platform/media_files.h"
-#include "tools/data/data_set.h"
 #include "tools/data/glyphs.h"
 
 namespace {

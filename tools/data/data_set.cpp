@@ -35,19 +35,6 @@ const PictureAsset& DataSet::picture(const std::string& file) const {
   std::exit(1);
 }
 
-DataSet build_data_set() {
-  DataSet set;
-  Palette& grey = set.palettes["grey"];
-  for (int32_t i = 0; i < 768; ++i) grey.rgb[i] = static_cast<uint8_t>((i / 3) >> 2);
-  add_opening_pictures(set);
-  add_glow_pictures(set);
-  add_tunnel_pictures(set);
-  add_scene_pictures(set);
-  add_closing_pictures(set);
-  add_meshes(set);
-  return set;
-}
-
 std::vector<std::pair<std::string, std::vector<uint8_t>>> encode_data_set(const DataSet& set) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   for (const PictureAsset& p : set.pictures)

@@ -35,16 +35,5 @@ struct DataSet {
   const PictureAsset& picture(const std::string& file) const;
 };
 
-// The pictures by theme, in the order the show meets them.
-void add_opening_pictures(DataSet& set);   // effects 1 and 2
-void add_glow_pictures(DataSet& set);      // effects 3 and 15
-void add_tunnel_pictures(DataSet& set);    // effects 4 to 6
-void add_scene_pictures(DataSet& set);     // effects 7 to 11
-void add_closing_pictures(DataSet& set);   // effects 12 to 16 and the unseen textures
-void add_meshes(DataSet& set);
-
-DataSet build_data_set();
 // (file name, bytes) for the 42 pictures and meshes.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> encode_data_set(const DataSet& set);
-// Every picture through its viewing palette, labelled, on one sheet.
-bool write_contact_sheet(const DataSet& set, const std::string& png_path);

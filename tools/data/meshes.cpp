@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/data/data_set.h"
+#include "tools/data/makers.h"
 #include "tools/data/raster.h"
 
 namespace {

@@ -6,13 +6,29 @@
 #include <fstream>
 #include <vector>
 
+#include "tools/data/contact_sheet.h"
 #include "tools/data/data_set.h"
+#include "tools/data/makers.h"
 #include "tools/song/song.h"
 
 static bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+// Every maker in turn, on a set that starts with the grey palette alone.
+static DataSet build_data_set() {
+  DataSet set;
+  Palette& grey = set.palettes["grey"];
+  for (int32_t i = 0; i < 768; ++i) grey.rgb[i] = static_cast<uint8_t>((i / 3) >> 2);
+  add_opening_pictures(set);
+  add_glow_pictures(set);
+  add_tunnel_pictures(set);
+  add_scene_pictures(set);
+  add_closing_pictures(set);
+  add_meshes(set);
+  return set;
 }
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "tools/data/art.h"
-#include "tools/data/data_set.h"
+#include "tools/data/makers.h"
 
 static const float kTwoPi = 6.28318531f;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "tools/data/art.h"
-#include "tools/data/data_set.h"
 #include "tools/data/greets_layout.h"
+#include "tools/data/makers.h"
 
 static void make_palette(DataSet& set) {
   fill_ramp(set.palettes["pal_pallo"], {{0, hex(0x000000)}, {40, hex(0x2c0204)}, {92, hex(0x9a1208)},

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tools/data/art.h"
-#include "tools/data/data_set.h"
+#include "tools/data/makers.h"
 
 static void make_palettes(DataSet& set) {
   fill_ramp(set.palettes["pal_zumpa"], {{0, hex(0x000000)}, {40, hex(0x140a3c)}, {95, hex(0x55207a)},
