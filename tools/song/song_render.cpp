@@ -2,7 +2,7 @@
 
 #include <xmp.h>
 
-#include "platform/music_kit.h"
+#include "platform/music_result.h"
 #include "platform/xm_sync_scan.h"
 
 std::vector<int16_t> render_song(const std::vector<uint8_t>& module, int32_t rate) {
