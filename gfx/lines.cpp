@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/console.h"
-#include "platform/display.h"
+#include "platform/screen_size.h"
 
 namespace {
 
