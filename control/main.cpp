@@ -1,4 +1,4 @@
 #include "control/program_entry.h"
-#include "platform/console.h"
+#include "platform/program_exit.h"
 
 int main(int argc, char** argv) { exit_program(run_show(argc, argv)); }

@@ -8,7 +8,10 @@
 #include "control/effect_sequence.h"
 #include "control/frame_clock.h"
 #include "platform/console.h"
+#include "platform/console_input.h"
 #include "platform/display.h"
+#include "platform/pauses.h"
+#include "platform/program_exit.h"
 
 int32_t manual_sound_setup = 0;
 int32_t show_help = 0;

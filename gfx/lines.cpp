@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "platform/screen_size.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "tests/gfx_test_pages.h"
 
 namespace {

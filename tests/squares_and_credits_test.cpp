@@ -10,7 +10,7 @@
 #include "effects/squares_and_credits.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "tests/effects_1_4_support.h"
 
 using namespace effects_1_4;

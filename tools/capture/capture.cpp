@@ -21,6 +21,7 @@
 #include "platform/media_files.h"
 #include "platform/music_kit.h"
 #include "platform/offline.h"
+#include "platform/program_exit.h"
 #include "platform/refresh_clock.h"
 #include "platform/vga_fit.h"
 #include "tools/capture/child_process.h"
