@@ -12,6 +12,7 @@
 #include "gfx/pcx.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/program_exit.h"
 #include "three_d/mesh_3ds.h"
 #include "three_d/transform.h"
 

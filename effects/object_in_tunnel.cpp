@@ -8,7 +8,7 @@
 #include "gfx/lines.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "platform/display.h"
 #include "three_d/faces.h"
 #include "three_d/mesh_frame.h"

@@ -11,6 +11,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
+#include "platform/display.h"
 
 constexpr int32_t kEndPosition = 23;
 

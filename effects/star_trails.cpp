@@ -10,7 +10,7 @@
 #include "gfx/palette.h"
 #include "gfx/picture_ops.h"
 #include "gfx/rotozoom.h"
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "platform/display.h"
 #include "three_d/transform.h"
 #include "three_d/wrap_math.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/display.h"
+#include "platform/screen_size.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/display.h"
+#include "platform/screen_size.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/data_files.h"
 #include "platform/display.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -4,9 +4,7 @@
 // other records it; callers never know which.
 #include <cstdint>
 
-constexpr int32_t kScreenWidth = 320;
-constexpr int32_t kScreenHeight = 200;
-constexpr int32_t kScreenBytes = kScreenWidth * kScreenHeight;
+#include "platform/screen_size.h"
 
 constexpr int32_t kModeGraphics = 0x13;
 constexpr int32_t kModeText = 3;

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/live_audio.h"
 #include "platform/live_window.h"
 #include "platform/platform_internal.h"
+#include "platform/program_exit.h"
 #include "platform/refresh_clock.h"
 #include "platform/settings.h"
 #include "platform/show_record.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/music_kit.h"
+#include "platform/music_result.h"
 
 ModulePlayer::ModulePlayer() : context_(xmp_create_context()) {}
 

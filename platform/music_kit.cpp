@@ -8,10 +8,12 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/console_input.h"
 #include "platform/data_files.h"
 #include "platform/module_player.h"
 #include "platform/offline.h"
 #include "platform/platform_internal.h"
+#include "platform/program_exit.h"
 #include "platform/refresh_clock.h"
 #include "platform/ticks.h"
 

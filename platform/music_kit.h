@@ -1,18 +1,9 @@
 #pragma once
 // The music kit: a module player that also runs the refresh timer. Every call that
-// can fail returns a result code; kMusicOk is 0.
+// can fail returns a result code (platform/music_result.h); kMusicOk is 0.
 #include <cstdint>
 
-enum MusicResult : int32_t {
-  kMusicOk = 0,
-  kMusicFileNotFound,
-  kMusicNotAModule,
-  kMusicTruncatedModule,
-  kMusicAudioDeviceFailure,
-  kMusicOutOfMemory,
-  kMusicNotPlaying,
-  kMusicFileUnreadable,
-};
+#include "platform/music_result.h"
 
 const char* music_error_text(int32_t code);
 // Closes the kit, writes "MIDAS Error: " and the text to standard error, exits with 255.

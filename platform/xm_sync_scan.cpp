@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/music_kit.h"
+#include "platform/music_result.h"
 
 namespace {
 

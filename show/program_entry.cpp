@@ -7,9 +7,12 @@
 #include "control/assets.h"
 #include "control/frame_clock.h"
 #include "platform/console.h"
+#include "platform/console_input.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/music_kit.h"
+#include "platform/pauses.h"
+#include "platform/program_exit.h"
 #include "show/effect_sequence.h"
 
 static int32_t manual_sound_setup = 0;

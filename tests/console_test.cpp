@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "tests/test_support.h"
-#include "tools/greets_layout.h"
-#include "tools/pcx_writer.h"
-#include "tools/tds_writer.h"
+#include "tools/data/greets_layout.h"
+#include "tools/data/pcx_writer.h"
+#include "tools/data/tds_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/xm_writer.h"
+#include "tools/song/xm_writer.h"
 
 struct ShownFrame {
   int32_t tick;  // frame_counter when it was shown

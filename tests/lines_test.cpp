@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/lightning_strip.h"
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "tests/gfx_test_pages.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/music_kit.h"
 #include "platform/xm_sync_scan.h"
 #include "tests/test_support.h"
-#include "tools/song.h"
-#include "tools/song_instruments.h"
-#include "tools/song_score.h"
+#include "tools/song/song.h"
+#include "tools/song/song_instruments.h"
+#include "tools/song/song_score.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tools/song.h"
-#include "tools/song_render.h"
+#include "tools/song/song.h"
+#include "tools/song/song_render.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "effects/squares_and_credits.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "show/effect_sequence.h"
 #include "tests/effects_1_4_support.h"
 

@@ -9,7 +9,7 @@
 #include "effects/star_trails.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/console.h"
+#include "platform/crt_rand.h"
 #include "show/effect_sequence.h"
 #include "tests/effect_frame_checks.h"
 #include "three_d/transform.h"

@@ -11,6 +11,7 @@
 #include "gfx/blit.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
+#include "platform/display.h"
 #include "show/effect_sequence.h"
 #include "tests/effects_1_4_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/xm_writer.h"
+#include "tools/song/xm_writer.h"
 
 struct RunResult {
   int status = -1;

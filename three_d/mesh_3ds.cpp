@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/data_files.h"
+#include "platform/program_exit.h"
 #include "three_d/wrap_math.h"
 
 const ChunkKind chunk_table[7] = {

@@ -1,0 +1,354 @@
+#include "tools/capture/capture.h"
+
+#include <unistd.h>
+#include <xmp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "show/effect_sequence.h"
+#include "control/frame_clock.h"
+#include "show/program_entry.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/media_files.h"
+#include "platform/music_kit.h"
+#include "platform/offline.h"
+#include "platform/program_exit.h"
+#include "platform/refresh_clock.h"
+#include "platform/vga_fit.h"
+#include "tools/capture/child_process.h"
+
+namespace fs = std::filesystem;
+
+std::string vga_scale_filter(int32_t width, int32_t height) {
+  const VgaFit fit = fit_vga_picture(width, height);
+  auto n = [](int32_t v) { return std::to_string(v); };
+  return "scale=" + n(kScreenWidth * fit.scale_x) + ":" + n(kScreenHeight * fit.scale_y) +
+         ":flags=neighbor,scale=" + n(fit.width) + ":" + n(fit.height) + ":flags=area,pad=" + n(width) + ":" +
+         n(height) + ":" + n(fit.x) + ":" + n(fit.y) + ",setsar=1";
+}
+
+namespace {
+
+constexpr int32_t kRate = 44100;
+constexpr int32_t kChannels = 2;
+constexpr int64_t kFrameBytes = kScreenBytes * 3;
+
+double now_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string clock_text(double seconds) {
+  char text[32];
+  const int s = static_cast<int>(seconds);
+  std::snprintf(text, sizeof text, "%d:%02d.%d", s / 60, s % 60, static_cast<int>((seconds - s) * 10));
+  return text;
+}
+
+std::string part_name(const fs::path& final_path, const std::string& what) {
+  return (final_path.parent_path() / ("." + final_path.filename().string() + "." + what + ".part")).string();
+}
+
+bool video_mode(const CaptureOptions& o) { return o.frames_dir.empty(); }
+
+// Everything the hooks need, for the one capture a process makes.
+struct Session {
+  CaptureOptions options;
+  fs::path output;
+  std::string video_part, audio_part, muxed_part;
+  ChildProcess encoder;
+  WavWriter wav;
+  bool started = false;
+  bool finished = false;
+  std::string failure;
+  int64_t start_tick = 0;
+  int64_t next_frame = 0;
+  int64_t first_frame = 0;
+  int64_t end_frame = INT64_MAX;
+  int64_t frames_kept = 0;
+  std::vector<uint8_t> held;  // the picture on the screen, as RGB
+  std::vector<int16_t> audio;  // rendered, not yet written
+  int64_t audio_first = 0;     // sample index of audio[0]
+  int64_t estimated_frames = 0;
+  double wall_start = 0, last_progress = 0;
+  int32_t effect = 0;               // the effect running
+  int32_t effect_end_position = 0;  // where it ends
+};
+
+std::unique_ptr<Session> session;
+
+void show_progress(bool last) {
+  Session& s = *session;
+  const double wall = now_seconds() - s.wall_start;
+  if (!s.options.progress || (!last && wall - s.last_progress < 0.25)) return;
+  s.last_progress = wall;
+  const double shown = static_cast<double>(s.frames_kept) * kVgaTickRate.period();
+  const double speed = wall > 0 ? shown / wall : 0;
+  const int64_t total = std::max(s.estimated_frames, s.frames_kept);
+  const int width = 30;
+  const int filled = total > 0 ? static_cast<int>(width * s.frames_kept / total) : 0;
+  const double left = speed > 0 ? static_cast<double>(total - s.frames_kept) * kVgaTickRate.period() / speed : 0;
+  std::fprintf(stderr, "\r[%s%s] %lld/%lld frames  %s  x%.1f  %s left ", std::string(filled, '#').c_str(),
+               std::string(width - filled, '.').c_str(), (long long)s.frames_kept, (long long)total,
+               clock_text(shown).c_str(), speed, clock_text(left).c_str());
+  if (last) std::fputc('\n', stderr);
+}
+
+void write_audio_until(int64_t sample_end) {
+  Session& s = *session;
+  const int64_t keep_from = samples_until_tick(s.first_frame, kRate, kVgaTickRate);
+  const int64_t available = s.audio_first + static_cast<int64_t>(s.audio.size() / kChannels);
+  const int64_t end = std::min(sample_end, available);
+  const int64_t begin = std::max(keep_from, s.audio_first);
+  if (end > begin) s.wav.write(s.audio.data() + (begin - s.audio_first) * kChannels, end - begin);
+  if (end > s.audio_first) {
+    s.audio.erase(s.audio.begin(), s.audio.begin() + (end - s.audio_first) * kChannels);
+    s.audio_first = end;
+  }
+}
+
+void write_frame() {
+  Session& s = *session;
+  if (video_mode(s.options)) {
+    if (std::fwrite(s.held.data(), 1, kFrameBytes, s.encoder.input) != static_cast<size_t>(kFrameBytes))
+      s.failure = "the encoder stopped (FFmpeg failed)";
+  } else {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06lld.png", (long long)s.frames_kept);
+    if (!write_png_rgb((fs::path(s.options.frames_dir) / name).string(), s.held.data(), kScreenWidth, kScreenHeight))
+      s.failure = "cannot write PNG frames into " + s.options.frames_dir;
+  }
+  ++s.frames_kept;
+}
+
+int finish_capture();
+[[noreturn]] void end_capture() { exit_program(finish_capture()); }
+
+// Every tick up to `frame_end` (counted from the first note) gets the picture held now.
+void emit_frames_until(int64_t frame_end) {
+  Session& s = *session;
+  for (; s.next_frame < frame_end && !s.finished; ++s.next_frame) {
+    if (s.next_frame >= s.end_frame) end_capture();
+    if (s.next_frame < s.first_frame) continue;
+    write_frame();
+    write_audio_until(samples_until_tick(s.next_frame + 1, kRate, kVgaTickRate));
+    if (!s.failure.empty()) end_capture();
+    show_progress(false);
+  }
+}
+
+void hold_screen(const uint8_t* video, const uint8_t* dac) {
+  indexed_to_rgb(video, dac, session->held.data(), kScreenBytes);
+}
+
+void on_audio(const int16_t* samples, int64_t frames, int32_t) {
+  Session& s = *session;
+  if (!s.started) {
+    s.started = true;
+    s.start_tick = offline_display_tick();
+    hold_screen(video_memory, dac_table);
+  }
+  s.audio.insert(s.audio.end(), samples, samples + frames * kChannels);
+}
+
+// A module whose order list ends before the running effect does would keep the show
+// waiting for good: the capture ends with the music.
+void stop_at_the_end_of_the_module() {
+  Session& s = *session;
+  const int32_t order_count = music_order_count();
+  if (song_position < order_count || s.effect_end_position <= order_count) return;
+  std::fprintf(stderr,
+               "mode13-capture: the module's order list ends at position %d, during effect %d (which ends at "
+               "position %d); the capture stops there\n",
+               order_count, s.effect, s.effect_end_position);
+  end_capture();
+}
+
+void on_frame(const uint8_t* video, const uint8_t* dac, int64_t tick) {
+  Session& s = *session;
+  if (!s.started || s.finished) return;
+  emit_frames_until(tick - s.start_tick);
+  hold_screen(video, dac);
+  stop_at_the_end_of_the_module();
+}
+
+void on_effect(int32_t number, bool starting) {
+  Session& s = *session;
+  if (starting) {
+    const FrameRules& rules = effect_sequence[number - 1].rules;
+    s.effect = number;
+    s.effect_end_position = rules.end_from_start ? song_position + rules.end_position : rules.end_position;
+    return;
+  }
+  if (number != s.options.to_effect) return;
+  emit_frames_until(offline_display_tick() - s.start_tick + 1);
+  end_capture();
+}
+
+// The show ended the program (an error, or its own end): the capture ends with it, and
+// leaves no partial file behind.
+void on_show_exit(int32_t status) {
+  Session& s = *session;
+  if (status != 0 && s.failure.empty())
+    s.failure = "the show stopped with status " + std::to_string(status) + ": " + console_last_line();
+  finish_capture();
+}
+
+int64_t estimate_frames(const CaptureOptions& o) {
+  if (o.to_seconds >= 0) return static_cast<int64_t>(std::ceil((o.to_seconds - o.from_seconds) / kVgaTickRate.period()));
+  xmp_context context = xmp_create_context();
+  int64_t frames = 0;
+  if (xmp_load_module(context, const_cast<char*>("raw5.xm")) == 0) {
+    xmp_module_info info{};
+    xmp_get_module_info(context, &info);
+    xmp_start_player(context, kRate, 0);
+    xmp_frame_info fi{};
+    xmp_get_frame_info(context, &fi);
+    const int32_t length = std::max(1, info.mod->len);
+    const int32_t first = first_position_of_effect(o.from_effect);
+    const int32_t last = o.to_effect < kEffectCount ? end_position_of_effect(o.to_effect) : length;
+    const double share = std::clamp(static_cast<double>(std::min(last, length) - first) / length, 0.0, 1.0);
+    frames = static_cast<int64_t>(fi.total_time / 1000.0 * share / kVgaTickRate.period()) - static_cast<int64_t>(o.from_seconds / kVgaTickRate.period());
+    xmp_end_player(context);
+    xmp_release_module(context);
+  }
+  xmp_free_context(context);
+  return std::max<int64_t>(frames, 1);
+}
+
+// Closes the files: the finished video or frames, or, after a failure, nothing at all.
+// Returns the capture's exit status.
+int finish_capture() {
+  Session& s = *session;
+  if (s.finished) return s.failure.empty() ? 0 : 1;
+  s.finished = true;
+  set_exit_hook(nullptr);
+  show_progress(true);
+  s.wav.close();
+  const CaptureOptions& o = s.options;
+  int status = 0;
+  if (video_mode(o)) {
+    const int encoded = finish_child(s.encoder);
+    if (s.failure.empty() && encoded != 0) s.failure = "FFmpeg could not encode the video";
+    if (s.failure.empty()) {
+      const bool mkv = s.output.extension() == ".mkv";
+      const int muxed = run_child({find_on_path("ffmpeg"), "-hide_banner", "-loglevel", "error", "-y", "-i",
+                                   s.video_part, "-i", s.audio_part, "-map", "0:v", "-map", "1:a", "-c:v", "copy",
+                                   "-c:a", "aac", "-b:a", "192k", "-f", mkv ? "matroska" : "mp4", s.muxed_part});
+      if (muxed != 0) s.failure = "FFmpeg could not write " + s.output.string();
+    }
+    std::error_code ignored;
+    if (s.failure.empty()) fs::rename(s.muxed_part, s.output, ignored);
+    fs::remove(s.video_part, ignored);
+    fs::remove(s.audio_part, ignored);
+    fs::remove(s.muxed_part, ignored);
+  }
+  if (!s.failure.empty()) {
+    std::fprintf(stderr, "mode13-capture: %s\n", s.failure.c_str());
+    status = 1;
+  } else {
+    const double wall = now_seconds() - s.wall_start;
+    const double shown = static_cast<double>(s.frames_kept) * kVgaTickRate.period();
+    std::error_code ignored;
+    const std::string where = video_mode(o) ? s.output.string() : o.frames_dir;
+    const double megabytes = video_mode(o) ? static_cast<double>(fs::file_size(s.output, ignored)) / 1e6 : 0;
+    std::fprintf(stderr, "mode13-capture: wrote %s: %lld frames, %s at 70.086 Hz", where.c_str(),
+                 (long long)s.frames_kept, clock_text(shown).c_str());
+    if (video_mode(o)) std::fprintf(stderr, ", %dx%d, %.1f MB", o.width, o.height, megabytes);
+    std::fprintf(stderr, ", in %.1f s (x%.1f real time)\n", wall, wall > 0 ? shown / wall : 0);
+  }
+  set_offline_frame_hook(nullptr);
+  set_offline_audio_hook(nullptr);
+  set_effect_hook(nullptr);
+  return status;
+}
+
+}  // namespace
+
+std::string check_capture(const CaptureOptions& o) {
+  if (!fs::exists(fs::path(o.data_dir) / "raw5.xm")) return "no raw5.xm in " + o.data_dir;
+  if (o.from_effect < 1 || o.to_effect > kEffectCount || o.from_effect > o.to_effect)
+    return "effects run from 1 to 16, and --from-effect may not follow --to-effect";
+  if (o.to_seconds >= 0 && o.to_seconds <= o.from_seconds) return "--to must come after --from";
+  std::error_code error;
+  if (!video_mode(o)) {
+    fs::create_directories(o.frames_dir, error);
+    if (error || ::access(o.frames_dir.c_str(), W_OK) != 0) return "cannot write into " + o.frames_dir;
+    return "";
+  }
+  if (o.output.empty()) return "no output file given";
+  const fs::path out = fs::absolute(o.output);
+  if (out.extension() != ".mp4" && out.extension() != ".mkv") return "the output must be an .mp4 or .mkv file";
+  if (find_on_path("ffmpeg").empty()) return "FFmpeg not found: install it (Debian package ffmpeg)";
+  const std::string probe = part_name(out, "probe");
+  std::FILE* f = std::fopen(probe.c_str(), "wb");
+  if (!f) return "cannot write " + out.string();
+  std::fclose(f);
+  fs::remove(probe, error);
+  return "";
+}
+
+int run_capture(const CaptureOptions& options) {
+  std::signal(SIGPIPE, SIG_IGN);
+  session = std::make_unique<Session>();
+  Session& s = *session;
+  s.options = options;
+  s.options.progress = options.progress && ::isatty(STDERR_FILENO);
+  if (!video_mode(options)) s.options.frames_dir = fs::absolute(options.frames_dir).string();
+  s.held.resize(kFrameBytes);
+  s.first_frame = static_cast<int64_t>(std::ceil(options.from_seconds / kVgaTickRate.period()));
+  if (options.to_seconds >= 0) s.end_frame = static_cast<int64_t>(std::ceil(options.to_seconds / kVgaTickRate.period()));
+  if (video_mode(options)) {
+    s.output = fs::absolute(options.output);
+    s.video_part = part_name(s.output, "video");
+    s.audio_part = part_name(s.output, "audio");
+    s.muxed_part = part_name(s.output, "muxed");
+  } else {
+    s.audio_part = (fs::path(s.options.frames_dir) / "audio.wav").string();
+  }
+
+  setenv("MODE13_BACKEND", "offline", 1);
+  setenv("MODE13_TICKS_PER_FRAME", std::to_string(options.ticks_per_frame).c_str(), 1);
+  setenv("MODE13_START_EFFECT", std::to_string(options.from_effect).c_str(), 1);
+  std::error_code error;
+  fs::current_path(options.data_dir, error);
+  s.estimated_frames = estimate_frames(options);
+
+  if (!s.wav.open(s.audio_part, kRate, kChannels)) {
+    std::fprintf(stderr, "mode13-capture: cannot write %s\n", s.audio_part.c_str());
+    return 1;
+  }
+  if (video_mode(options)) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%dx%d", kScreenWidth, kScreenHeight);
+    s.encoder = start_child({find_on_path("ffmpeg"), "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
+                             "-pixel_format", "rgb24", "-video_size", size, "-framerate", "125875/1796", "-i", "-",
+                             "-vf", vga_scale_filter(options.width, options.height), "-c:v", "libx264", "-preset",
+                             options.preset, "-crf", std::to_string(options.quality), "-pix_fmt", "yuv420p", "-f",
+                             "mp4", s.video_part},
+                            true);
+    if (!s.encoder.input) {
+      std::fprintf(stderr, "mode13-capture: cannot start FFmpeg\n");
+      return 1;
+    }
+  }
+  set_offline_audio_hook(on_audio);
+  set_offline_frame_hook(on_frame);
+  set_effect_hook(on_effect);
+  set_exit_hook(on_show_exit);
+  s.wall_start = now_seconds();
+
+  char program[] = "mode13", quiet[] = "";
+  char* argv[] = {program, quiet, quiet, nullptr};
+  run_show(3, argv);
+  emit_frames_until(offline_display_tick() - s.start_tick + 1);
+  end_capture();
+}

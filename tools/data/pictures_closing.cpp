@@ -1,0 +1,209 @@
+// Effects 12 to 16 and the two textures no effect shows: the grey overlay, the colour
+// bank texture and the star of pal_suatana, the scrolling text line, the reveal poster
+// over its background and night sky (pal_funkade2), and the closing picture and logo.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/data/art.h"
+#include "tools/data/makers.h"
+
+static const float kTwoPi = 6.28318531f;
+
+static void make_palettes(DataSet& set) {
+  const uint32_t hues[4] = {0xff6a14, 0x1ec8ff, 0xe628c8, 0x8cff3c};
+  Palette& banks = set.palettes["pal_suatana"];
+  for (int32_t k = 0; k < 4; ++k) {
+    const Rgb hue = hex(hues[k]);
+    const Rgb light = {mix(hue.r, 1.0f, 0.65f), mix(hue.g, 1.0f, 0.65f), mix(hue.b, 1.0f, 0.65f)};
+    fill_ramp(banks, {{64 * k, hex(0x000000)}, {64 * k + 40, hue}, {64 * k + 63, light}});
+  }
+  Palette& quarter = set.palettes["pal_suatana/4"];  // how the divided text line is seen
+  for (int32_t i = 0; i < 768; ++i) quarter.rgb[i] = banks.rgb[(i / 3 >> 2) * 3 + i % 3];
+  fill_gradient(set.palettes["pal_funkade2"], {{0, hex(0x000000)}, {30, hex(0x240a3c)}, {70, hex(0xd2286e)},
+                                               {100, hex(0xff9632)}, {127, hex(0xfff0c8)}, {128, hex(0x020414)},
+                                               {160, hex(0x0a1446)}, {195, hex(0x3c3c8c)}, {225, hex(0xa08cc8)},
+                                               {250, hex(0xffe6f0)}, {255, hex(0xffffff)}});
+  fill_gradient(set.palettes["pal_txt3"], {{0, hex(0x000000)}, {128, hex(0x0a5a1e)}, {255, hex(0xb4ffb4)}});
+}
+
+// Tall clouds with gaps, a crescent moon near the end where the picture comes to rest.
+static void make_cloud_tower(DataSet& set) {
+  Layer pic(256, 500);
+  for (int32_t y = 0; y < 500; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      const float n = fbm(x / 64.0f, y / 64.0f, 4, 5, 131);
+      const float edge = smoothstep(0.0f, 40.0f, float(std::min(x, 255 - x)));
+      const float cover = n * (0.7f + 0.3f * edge);
+      if (cover > 0.5f) pic.value.at(x, y) = 0.45f + 0.9f * (cover - 0.5f) + 0.2f * (n - fbm((x + 4) / 64.0f, (y + 5) / 64.0f, 4, 5, 131)) * 4.0f, pic.mask.at(x, y) = 1.0f;
+      const float moon = disc(x + 0.5f, y + 0.5f, 170.0f, 400.0f, 44.0f, 46.0f) - disc(x + 0.5f, y + 0.5f, 150.0f, 386.0f, 42.0f, 44.0f);
+      if (moon > 0.5f) pic.value.at(x, y) = 0.95f, pic.mask.at(x, y) = 1.0f;
+    }
+  set.add_picture("skynat5.pcx", pic.value, 1, 255, "grey", &pic.mask);
+}
+
+// Only 40, 96, 160 and 224: wavy bands along the radius, four sectors around.
+static void make_banks_texture(DataSet& set) {
+  const uint8_t values[4] = {40, 96, 160, 224};
+  std::vector<uint8_t> px(65536);
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      const float wave = 12.0f * std::sin(kTwoPi * 3.0f * y / 256.0f);
+      const int32_t ring = static_cast<int32_t>(std::floor((x + wave) / 32.0f));
+      px[static_cast<size_t>(y * 256 + x)] = values[((ring + y / 64) % 4 + 4) % 4];
+    }
+  set.add_indices("suatana.pcx", 256, 256, px, "pal_suatana");
+}
+
+static void make_star(DataSet& set) {
+  Field v(12, 12);
+  for (int32_t y = 0; y < 12; ++y)
+    for (int32_t x = 0; x < 12; ++x) {
+      const float dx = std::fabs(x - 5.5f), dy = std::fabs(y - 5.5f);
+      const float core = clamp01(1.0f - std::hypot(dx, dy) / 4.5f);
+      const float spikes = clamp01(1.0f - std::min(dx, dy) / 1.2f) * clamp01(1.0f - std::max(dx, dy) / 6.0f);
+      v.at(x, y) = clamp01(core * core + 0.5f * spikes);
+    }
+  set.add_picture("taulup.pcx", v, 0, 36, "pal_suatana");
+}
+
+static void make_text_line(DataSet& set) {
+  Layer pic(618, 35);
+  const Field ink = fit_text(Typeface::sans_bold, "a hundred stars stream through four colour banks", 606, 30);
+  place_centred(pic, outlined_text(ink, 1.0f, 0.8f, 0.25f, 1.2f), 309, 17);
+  set.add_picture("agenta.pcx", pic.value, 16, 255, "pal_suatana/4", &pic.mask);
+}
+
+// Sunburst, a disco ball and a checkered floor in the low half of pal_funkade2.
+static void make_disco(DataSet& set) {
+  Field v(320, 200);
+  for (int32_t y = 0; y < 200; ++y)
+    for (int32_t x = 0; x < 320; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      const float a = std::atan2(fy - 70.0f, fx - 60.0f);
+      float value = 0.22f + 0.16f * (std::cos(a * 24.0f) > 0.0f ? 1.0f : 0.0f) - 0.1f * clamp01(fy / 200.0f);
+      if (fy > 130.0f) {
+        const float depth = 40.0f / (fy - 122.0f);
+        const float u = (fx - 160.0f) * depth / 12.0f, w = depth * 6.0f;
+        const bool check = (static_cast<int32_t>(std::floor(u)) + static_cast<int32_t>(std::floor(w))) & 1;
+        value = (check ? 0.62f : 0.12f) * (0.55f + 0.45f * clamp01((fy - 130.0f) / 70.0f));
+      }
+      const float ball = sphere_shade(fx, fy, 60.0f, 70.0f, 38.0f);
+      if (ball > 0.0f) {
+        const float nx = (fx - 60.0f) / 38.0f, ny = (fy - 70.0f) / 38.0f;
+        const float lon = std::asin(clamp01(std::fabs(nx)) * (nx < 0 ? -1.0f : 1.0f)) * 8.0f;
+        const float lat = std::asin(clamp01(std::fabs(ny)) * (ny < 0 ? -1.0f : 1.0f)) * 8.0f;
+        const bool grout = std::fabs(lon - std::round(lon)) < 0.12f || std::fabs(lat - std::round(lat)) < 0.12f;
+        const float tile = hash01(static_cast<int32_t>(std::floor(lon)) + 9, static_cast<int32_t>(std::floor(lat)) + 9, 141);
+        value = grout ? 0.1f : clamp01(ball * (0.6f + 0.6f * tile));
+      }
+      if (std::fabs(fx - 60.0f) < 1.0f && fy < 32.0f) value = 0.5f;
+      v.at(x, y) = clamp01(value);
+    }
+  set.add_picture("funkade2.pcx", v, 1, 127, "pal_funkade2");
+}
+
+// Five words, one in each band that a reveal step uncovers.
+static void make_poster(DataSet& set) {
+  struct Band {
+    int32_t top, bottom;
+    const char* word;
+  };
+  const Band bands[5] = {{0, 45, "LET"}, {45, 75, "THE"}, {75, 115, "PIXELS"}, {115, 166, "DANCE"}, {166, 200, "TONIGHT"}};
+  Layer pic(216, 200);
+  for (const Band& band : bands) {
+    const Field ink = fit_text(Typeface::sans_bold, band.word, 200, band.bottom - band.top - 8);
+    place_centred(pic, bevelled_text(ink, 0.5f, 1.0f, 0.06f, 2.0f, 4.0f), 108, (band.top + band.bottom) / 2);
+  }
+  set.add_picture("funktek.pcx", pic.value, 1, 127, "pal_funkade2", &pic.mask);
+}
+
+// A night sky hanging from the top, with a moon and a ragged cloud edge at its foot.
+static void make_night_sky(DataSet& set) {
+  Layer pic(320, 650);
+  Field stars(320, 650);
+  sprinkle_stars(stars, nullptr, 700, 151, 0.4f, 1.0f);
+  for (int32_t y = 0; y < 650; ++y)
+    for (int32_t x = 0; x < 320; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      const float edge = 560.0f + 40.0f * fbm(fx / 40.0f, 0.0f, 8, 4, 152);
+      if (fy > edge) continue;
+      float value = mix(0.06f, 0.5f, std::pow(fy / 600.0f, 1.5f));
+      value = std::max(value, stars.at(x, y) * clamp01(1.2f - fy / 500.0f));
+      value = std::max(value, sphere_shade(fx, fy, 230.0f, 110.0f, 36.0f) > 0.0f ? 0.6f + 0.4f * fbm(fx / 12.0f, fy / 12.0f, 32, 3, 153) : 0.0f);
+      value += 0.12f * disc(fx, fy, 230.0f, 110.0f, 30.0f, 90.0f) * (1.0f - disc(fx, fy, 230.0f, 110.0f, 35.0f, 37.0f));
+      const float cloud = fbm(fx / 70.0f, fy / 30.0f, 5, 5, 154) * smoothstep(380.0f, edge, fy);
+      if (cloud > 0.3f) value = std::max(value, 0.35f + 0.9f * (cloud - 0.3f));
+      if (edge - fy < 3.0f) value = std::max(value, 0.8f);
+      pic.value.at(x, y) = clamp01(value);
+      pic.mask.at(x, y) = 1.0f;
+    }
+  set.add_picture("skynat2.pcx", pic.value, 129, 255, "pal_funkade2", &pic.mask);
+}
+
+// The closing picture: rays and rings of light with a line of thanks.
+static void make_closing_picture(DataSet& set) {
+  Field v(320, 200);
+  for (int32_t y = 0; y < 200; ++y)
+    for (int32_t x = 0; x < 320; ++x) {
+      const float fx = x + 0.5f - 160.0f, fy = y + 0.5f - 92.0f;
+      const float r = std::hypot(fx, fy), a = std::atan2(fy, fx);
+      const float rays = std::pow(0.5f + 0.5f * std::cos(a * 18.0f), 3.0f);
+      const float rings = std::pow(0.5f + 0.5f * std::cos(r / 7.0f), 4.0f);
+      v.at(x, y) = clamp01(0.18f + 0.45f * rays * clamp01(1.0f - r / 260.0f) + 0.3f * rings * clamp01(1.0f - r / 180.0f) +
+                           0.5f * disc(fx, fy, 0.0f, 0.0f, 0.0f, 60.0f));
+    }
+  const Field thanks = fit_text(Typeface::sans_bold, "thank you for watching", 260, 20);
+  Layer text(320, 200);
+  place_centred(text, outlined_text(thanks, 1.0f, 0.9f, 0.05f, 2.0f), 160, 180);
+  for (size_t i = 0; i < v.v.size(); ++i)
+    if (text.mask.v[i] > 0.5f) v.v[i] = text.value.v[i];
+  set.add_picture("qol.pcx", v, 0, 255, "grey");
+}
+
+// The closing logo as heights: 0 outside, rising toward the middle of every stroke.
+static void make_height_logo(DataSet& set) {
+  const Field ink = fit_text(Typeface::sans_bold, "MODE13", 290, 86);
+  Field mask(320, 200);
+  stamp_max(mask, ink, 160 - ink.w / 2, 92 - ink.h / 2);
+  const Field depth = distance_inside(mask, 0.5f);
+  Field height(320, 200);
+  for (size_t i = 0; i < height.v.size(); ++i)
+    if (mask.v[i] >= 0.5f) height.v[i] = (60.0f + 7.0f * std::min(depth.v[i], 9.0f)) / 255.0f;
+  set.add_picture("daqol.pcx", height, 0, 255, "grey");
+}
+
+static Field dark_noise() {
+  Field v(256, 256);
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) v.at(x, y) = 0.15f * fbm(x / 32.0f, y / 32.0f, 8, 4, 161);
+  return v;
+}
+
+// "MODE13" in a brick bond that wraps around the tile.
+static Field text_tile() {
+  Field v(256, 256, 0.08f);
+  const Field ink = fit_text(Typeface::mono_bold, "MODE13", 120, 24);
+  for (int32_t row = 0; row < 8; ++row)
+    for (int32_t col = 0; col < 2; ++col)
+      for (int32_t y = 0; y < ink.h; ++y)
+        for (int32_t x = 0; x < ink.w; ++x) {
+          float& texel = v.at((col * 128 + (row & 1) * 64 + 4 + x) & 255, (row * 32 + 4 + y) & 255);
+          texel = std::max(texel, ink.at(x, y));
+        }
+  return v;
+}
+
+void add_closing_pictures(DataSet& set) {
+  make_palettes(set);
+  make_cloud_tower(set);
+  make_banks_texture(set);
+  make_star(set);
+  make_text_line(set);
+  make_disco(set);
+  make_poster(set);
+  make_night_sky(set);
+  make_closing_picture(set);
+  make_height_logo(set);
+  set.add_picture("musta.pcx", dark_noise(), 0, 255, "grey");
+  set.add_picture("txt3.pcx", text_tile(), 0, 255, "pal_txt3");
+}

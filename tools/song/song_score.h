@@ -1,0 +1,30 @@
+#pragma once
+// The score of the song: one 64-row pattern per order position, 16 rows a bar in 4/4,
+// written from a plan of sections (chords, drums, bass, pad, melody, arpeggio, effects).
+#include <cstdint>
+#include <vector>
+
+#include "tools/song/xm_writer.h"
+
+enum SongChannel : int32_t {
+  kChKick = 0,
+  kChSnare = 1,
+  kChHat = 2,
+  kChBass = 3,
+  kChPad = 4,  // two banks of three: a new chord starts on one while the other releases
+  kChLead = 10,
+  kChEcho = 11,
+  kChArp = 12,
+  kChFx = 13,
+  kChSync = 14,
+  kSongChannels = 15,
+};
+
+constexpr int32_t kSongPositions = 40;
+constexpr int32_t kSongRows = 64;
+
+// The patterns of positions 0..39, without sync marks.
+std::vector<XmPattern> compose_song_patterns();
+
+// Writes the sync marks (effect W) of every position into the sync channel.
+void place_sync_marks(std::vector<XmPattern>& patterns);
