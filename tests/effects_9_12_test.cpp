@@ -14,27 +14,19 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
-bool all_black(const uint8_t* dac) {
-  for (int32_t i = 0; i < 768; ++i) {
-    if (dac[i] != 0) return false;
-  }
-  return true;
-}
-
 TEST(Effects9To12, GoldObjectGrowsAboutFourfoldWhenAHitThrowsItToHalfTheDistance) {
   load_default_assets();
-  EffectHarness h(song_with_marks(23, {{20, 32, 1}}), 20, "default_gold_object", false);
+  EffectRun run(song_with_marks(23, {{20, 32, 1}}), 20, "default_gold_object", false);
   GoldObjectState s;
   struct Seen {
     int32_t distance, area;
   };
   std::vector<Seen> seen;
-  watch_frames([&](const uint8_t* video, const uint8_t*) {
+  run.watch([&](const uint8_t* video, const uint8_t*) {
     int32_t area = 0;  // pixels where the object covers the picture
     for (int32_t i = 0; i < kScreenBytes; ++i) area += video[i] != img_sexy[i];
     seen.push_back({s.object_distance, area});
@@ -66,11 +58,11 @@ TEST(Effects9To12, RippleRefractionAndPolarRippleEndFadedWithTheirPagesShown) {
       {"polar_ripple", 23, 26, [] { run_effect(11); }, page1, pal_psyka},
   };
   for (const Case& c : cases) {
-    EffectHarness h(song_with_marks(c.end + 1, {}), c.first, c.name, false);
+    EffectRun run(song_with_marks(c.end + 1, {}), c.first, c.name, false);
     std::vector<uint8_t> first_dac, changes;
     std::vector<uint8_t> last(kScreenBytes);
     bool borders_black = true;
-    watch_frames([&](const uint8_t* video, const uint8_t* dac) {
+    run.watch([&](const uint8_t* video, const uint8_t* dac) {
       if (first_dac.empty()) first_dac.assign(dac, dac + 768);
       changes.push_back(std::memcmp(video, last.data(), kScreenBytes) != 0);
       std::memcpy(last.data(), video, kScreenBytes);
@@ -94,13 +86,13 @@ TEST(Effects9To12, RippleRefractionAndPolarRippleEndFadedWithTheirPagesShown) {
 
 TEST(Effects9To12, ObjectOnRingsEndsUnderTheLastRowsOfTheRisenPictureInGrey) {
   load_default_assets();
-  EffectHarness h(song_with_marks(30, {}), 26, "default_object_on_rings", false);
+  EffectRun run(song_with_marks(30, {}), 26, "default_object_on_rings", false);
   ObjectOnRingsState s;
   run_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>(s, effect_sequence[11].rules);
   EXPECT_EQ(song_position, 28);
   ASSERT_EQ(s.overlay_y, -300);
   ASSERT_EQ(s.tilt, 171);
-  const std::vector<uint8_t> ramp = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
+  const std::vector<uint8_t> ramp = grey_ramp();
   EXPECT_EQ(std::memcmp(dac_table, ramp.data(), 768), 0);
 
   // The last frame again without the picture: where the picture's rows 300..499 are not

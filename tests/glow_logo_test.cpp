@@ -11,7 +11,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_frame_checks.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class GlowLogo : public testing::TestWithParam<int32_t> {};
 
 TEST_P(GlowLogo, PulsesPerFrameMovesTheLightPerTickAndFadesAtTheEnd) {
   GlowPictures pictures;
-  EffectHarness h(song_with_marks(40, {{37, 8, 1}, {38, 8, 2}}), 37, "glow_logo", true, GetParam());
+  EffectRun run(song_with_marks(40, {{37, 8, 1}, {38, 8, 2}}), 37, "glow_logo", true, GetParam());
   sync_flag3 = 1;
   run_effect(16);
 
@@ -46,19 +46,19 @@ TEST_P(GlowLogo, PulsesPerFrameMovesTheLightPerTickAndFadesAtTheEnd) {
   EXPECT_EQ(sync_hit, 1);  // no flag is this effect's
   EXPECT_EQ(sync_flag2, 1);
   EXPECT_EQ(sync_flag3, 1);
-  EXPECT_EQ(0, std::memcmp(page1, h.frames.back().video.data(), 64000));
+  EXPECT_EQ(0, std::memcmp(page1, run.frames.back().video.data(), 64000));
   for (int32_t i = 0; i < 256; ++i) EXPECT_EQ(target_palette.green[i], 0);
 
-  const std::vector<int32_t> passes = tick_passes(h.frames, h.start_tick);
+  const std::vector<int32_t> passes = tick_passes(run);
   float t = 0.0f;
   int32_t fade_steps = -1;  // passes since the target went black
-  for (size_t j = 0; j < h.frames.size(); ++j) {
-    const ShownFrame& f = h.frames[j];
+  for (size_t j = 0; j < run.frames.size(); ++j) {
+    const ShownFrame& f = run.frames[j];
     ASSERT_LT(f.position, 39);
     // Rows 0 and 199 are never lit: they show the blur frame.
     ASSERT_EQ(f.video[5], kFirstBlurValue + blur_frame_of(j)) << "frame " << j;
     ASSERT_EQ(f.video[199 * 320 + 300], kFirstBlurValue + blur_frame_of(j));
-    const int32_t passes_here = passes[j] - (j ? passes[j - 1] : 0);
+    const int32_t passes_here = passes_before_frame(run, j);
     for (int32_t pass = 0; pass < passes_here; ++pass) t = static_cast<float>(t + 0.02);
     const int32_t ly = static_cast<int32_t>(std::ceil(100 + 40 * std::cos(double{t})));
     const int32_t lx = static_cast<int32_t>(std::ceil(160 + 90 * std::sin(2 * double{t})));

@@ -11,8 +11,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -24,11 +23,10 @@ constexpr int32_t kEntry63 = 252;
 // The effect's assets replaced by plain ones: a one-colour picture and texture, a grey
 // ramp palette and the square mesh.
 struct GoldAssets {
-  std::vector<uint8_t> picture = std::vector<uint8_t>(64000, kPictureColour);
-  std::vector<uint8_t> texture = std::vector<uint8_t>(65536, kGoldColour);
-  std::vector<uint8_t> palette = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
+  OwnAsset picture{img_sexy, 64000, kPictureColour};
+  OwnAsset texture{tex_gold1, 65536, kGoldColour};
+  OwnAsset palette{pal_sexy, grey_ramp()};
   SquareMesh square;
-  AssetSwap<uint8_t*> p{img_sexy, picture.data()}, t{tex_gold1, texture.data()}, l{pal_sexy, palette.data()};
   AssetSwap<Mesh> m;
   explicit GoldAssets(bool facing_viewer = true) : square(facing_viewer), m(mesh_t, square.mesh()) {}
 };
@@ -40,8 +38,8 @@ struct Seen {
   int32_t shown40, shown63, target40;
 };
 
-void watched_run(GoldObjectState& s, std::vector<Seen>& seen) {
-  watch_frames([&](const uint8_t*, const uint8_t* dac) {
+void watched_run(EffectRun& run, GoldObjectState& s, std::vector<Seen>& seen) {
+  run.watch([&](const uint8_t*, const uint8_t* dac) {
     seen.push_back({frame_moment(), s, mesh_t.projected[SquareMesh::kOrigin], dac[3 * kEntry40],
                     dac[3 * kEntry63], target_palette.red[kEntry40]});
   });
@@ -52,12 +50,12 @@ TEST(GoldObject, PlaysTwoPositionsPunchingOnHitsAndFadingInAndOut) {
   GoldAssets assets;
   const std::vector<SyncMark> marks = {{20, 16, 1}, {20, 28, 17}, {20, 40, 18}, {20, 52, 2},  {21, 2, 3},
                                        {21, 6, 4},  {21, 10, 5}, {21, 14, 16}, {21, 18, 19}, {22, 0, 1}};
-  EffectHarness h(song_with_marks(23, marks), 20, "gold_object_run", false);
+  EffectRun run(song_with_marks(23, marks), 20, "gold_object_run", false);
   sync_hit = 1;  // left over by the effect before: cleared on entry
   sync_flag2 = 1;
   GoldObjectState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
 
   EXPECT_EQ(song_position, 22);
   ASSERT_GT(seen.size(), 1000u);
@@ -123,14 +121,14 @@ TEST(GoldObject, PlaysTwoPositionsPunchingOnHitsAndFadingInAndOut) {
 
 TEST(GoldObject, ReplaysEveryTickAtThreeTicksAFrame) {
   GoldAssets assets;
-  EffectHarness h(song_with_marks(23, {}), 20, "gold_object_slow", false, 3);
+  EffectRun run(song_with_marks(23, {}), 20, "gold_object_slow", false, 3);
   GoldObjectState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
   ASSERT_GT(seen.size(), 300u);
   for (size_t f = 0; f < seen.size(); ++f) {
     // Once per tick since the previous frame, and once for the first frame.
-    const uint32_t passes = f == 0 ? 1 : 1 + static_cast<uint32_t>(seen[f - 1].at.tick - h.start_tick);
+    const uint32_t passes = f == 0 ? 1 : 1 + static_cast<uint32_t>(seen[f - 1].at.tick - run.start_tick);
     if (f >= 2) {
       ASSERT_EQ(seen[f].at.tick - seen[f - 1].at.tick, 3);
     }

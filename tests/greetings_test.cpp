@@ -10,7 +10,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_frame_checks.h"
+#include "tests/effect_run.h"
 #include "three_d/transform.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST_P(Greetings, OneGreetingPerHitThenFlashes) {
   for (int32_t position = 34; position < 37; ++position)
     for (int32_t row = 6; row <= 60 && slot < 26; row += 6) marks.push_back({position, row, values[slot++]});
   auto is_hit = [](const SyncMark& m) { return m.value == 1 || m.value == 17 || m.value == 18; };
-  EffectHarness h(song_with_marks(38, marks), 34, "greetings", true, GetParam());
+  EffectRun run(song_with_marks(38, marks), 34, "greetings", true, GetParam());
   sync_hit = 1;     // left over: cleared on entry
   sync_flag4 = 1;   // not this effect's: kept
   run_effect(15);
@@ -108,24 +108,23 @@ TEST_P(Greetings, OneGreetingPerHitThenFlashes) {
   EXPECT_EQ(song_position, 37);
   EXPECT_EQ(sync_flag4, 1);
   EXPECT_EQ(sync_flag2, 1);  // raised during the effect and left alone
-  EXPECT_EQ(0, std::memcmp(page2, h.frames.back().video.data(), 64000));
+  EXPECT_EQ(0, std::memcmp(page2, run.frames.back().video.data(), 64000));
   for (int32_t x = 0; x < 320; ++x) {
     ASSERT_EQ(page1[x], 0);
     ASSERT_EQ(page1[199 * 320 + x], 0);
   }
   for (int32_t i = 0; i < 256; ++i) EXPECT_EQ(target_palette.red[i], 40);
 
-  const std::vector<int32_t> passes = tick_passes(h.frames, h.start_tick);
   // One step in at set-up; each pass steps toward 40 and sends, then a hit past 20 adds 20.
   int32_t shown = 1, sent = 0;
   int32_t hits_before = 0, flashes = 0, trails = 0;
-  for (size_t j = 0; j < h.frames.size(); ++j) {
-    const ShownFrame& f = h.frames[j];
+  for (size_t j = 0; j < run.frames.size(); ++j) {
+    const ShownFrame& f = run.frames[j];
     int32_t hits = 0;
     for (const SyncMark& m : marks) hits += is_hit(m) && mark_seen_by(m, f);
     ASSERT_EQ(pictures.greetings_up(f.video), std::min(hits, 20)) << "frame " << j;
     ASSERT_LE(hits, hits_before + 1);  // hits far enough apart to be seen one by one
-    for (int32_t pass = passes[j] - (j ? passes[j - 1] : 0); pass > 0; --pass) {
+    for (int32_t pass = passes_before_frame(run, j); pass > 0; --pass) {
       shown += shown < 40 ? 1 : shown > 40 ? -1 : 0;
       sent = shown;
       if (hits > hits_before && hits > 20) {

@@ -11,8 +11,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -23,15 +22,14 @@ constexpr int32_t kClearColumns = 10;  // the overlay's first columns are transp
 // (255, 255), which the rings never reach at zoom 1 and offset 0, and which holds
 // another colour. The overlay is one colour but for its transparent first columns.
 struct RingsAssets {
-  std::vector<uint8_t> texture = std::vector<uint8_t>(65536, kRings);
-  std::vector<uint8_t> overlay = std::vector<uint8_t>(256 * 500, kOverlay);
+  OwnAsset texture{tex_sp3, 65536, kRings};
+  OwnAsset overlay{pic_skynat5, 256 * 500, kOverlay};
   SquareMesh square;
-  AssetSwap<uint8_t*> t{tex_sp3, texture.data()}, o{pic_skynat5, overlay.data()};
   AssetSwap<Mesh> m{mesh_uhvo, square.mesh()};
   RingsAssets() {
     texture[65535] = kObject;
     for (MeshVertex& n : square.normals) n = {64, 64, 0, 0, 0};
-    for (int32_t row = 0; row < 500; ++row) std::memset(&overlay[row * 256], 0, kClearColumns);
+    for (int32_t row = 0; row < 500; ++row) std::memset(overlay.data() + row * 256, 0, kClearColumns);
   }
 };
 
@@ -98,8 +96,8 @@ struct Seen {
   int32_t shown40, shown63;
 };
 
-void watched_run(ObjectOnRingsState& s, std::vector<Seen>& seen) {
-  watch_frames([&](const uint8_t*, const uint8_t* dac) {
+void watched_run(EffectRun& run, ObjectOnRingsState& s, std::vector<Seen>& seen) {
+  run.watch([&](const uint8_t*, const uint8_t* dac) {
     Seen e{frame_moment(), s, dac[3 * 160], dac[3 * 252]};
     e.s.u_grid.clear();
     e.s.v_grid.clear();
@@ -112,12 +110,12 @@ TEST(ObjectOnRings, PlaysTwoPositionsFromWhereItStartsInAGreyRamp) {
   RingsAssets assets;
   const std::vector<SyncMark> marks = {{3, 10, 1}, {3, 20, 2}, {3, 30, 17}, {3, 40, 18},
                                        {4, 10, 3}, {4, 20, 5}, {5, 0, 1}};
-  EffectHarness h(song_with_marks(6, marks), 3, "object_on_rings_run", false);
+  EffectRun run(song_with_marks(6, marks), 3, "object_on_rings_run", false);
   sync_hit = 1;  // left over by the effect before: cleared on entry
   sync_flag2 = 1;
   ObjectOnRingsState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
 
   EXPECT_EQ(s.start_position, 3);
   EXPECT_EQ(song_position, 5);
@@ -151,7 +149,7 @@ TEST(ObjectOnRings, PlaysTwoPositionsFromWhereItStartsInAGreyRamp) {
   }
 
   // No fade-out: the grey ramp stays on the display.
-  const std::vector<uint8_t> ramp = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
+  const std::vector<uint8_t> ramp = grey_ramp();
   EXPECT_EQ(std::memcmp(dac_table, ramp.data(), 768), 0);
   for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(target_palette.green[i], i >> 2);
   EXPECT_EQ(std::memcmp(video_memory, page1, kScreenBytes), 0);
@@ -163,14 +161,14 @@ TEST(ObjectOnRings, PlaysTwoPositionsFromWhereItStartsInAGreyRamp) {
 
 TEST(ObjectOnRings, ReplaysEveryTickAtThreeTicksAFrame) {
   RingsAssets assets;
-  EffectHarness h(song_with_marks(30, {}), 26, "object_on_rings_slow", false, 3);
+  EffectRun run(song_with_marks(30, {}), 26, "object_on_rings_slow", false, 3);
   ObjectOnRingsState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
   EXPECT_EQ(song_position, 28);
   ASSERT_GT(seen.size(), 300u);
   for (size_t f = 0; f < seen.size(); ++f) {
-    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - h.start_tick;
+    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - run.start_tick;
     if (f >= 2) {
       ASSERT_EQ(seen[f].at.tick - seen[f - 1].at.tick, 3);
     }

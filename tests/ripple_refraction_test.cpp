@@ -11,8 +11,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -25,9 +24,8 @@ std::vector<uint8_t> scrambled(size_t size, uint32_t seed) {
 }
 
 struct RippleAssets {
-  std::vector<uint8_t> heights = scrambled(65536, 7), picture = scrambled(65536, 99);
-  std::vector<uint8_t> palette = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
-  AssetSwap<uint8_t*> h{tex_ximu, heights.data()}, p{tex_pilvee, picture.data()}, l{pal_pilvee, palette.data()};
+  OwnAsset heights{tex_ximu, scrambled(65536, 7)}, picture{tex_pilvee, scrambled(65536, 99)};
+  OwnAsset palette{pal_pilvee, grey_ramp()};
 };
 
 TEST(RippleRefraction, WarpGridAsWorkedOutByHand) {
@@ -99,8 +97,8 @@ struct Seen {
   bool borders_black;
 };
 
-void watched_run(RippleRefractionState& s, std::vector<Seen>& seen) {
-  watch_frames([&](const uint8_t* video, const uint8_t* dac) {
+void watched_run(EffectRun& run, RippleRefractionState& s, std::vector<Seen>& seen) {
+  run.watch([&](const uint8_t* video, const uint8_t* dac) {
     bool black = true;
     for (int32_t x = 0; x < 320; ++x) black = black && video[x] == 0 && video[199 * 320 + x] == 0;
     Seen e{frame_moment(), s, dac[3 * kEntry40], target_palette.red[kEntry40], black};
@@ -115,11 +113,11 @@ TEST(RippleRefraction, FillsPosition22TurningTheSlideOnEveryHit) {
   RippleAssets assets;
   const std::vector<SyncMark> marks = {{22, 8, 1},  {22, 14, 2}, {22, 20, 17}, {22, 26, 18},
                                        {22, 32, 1}, {22, 36, 3}, {22, 38, 5},  {23, 0, 1}};
-  EffectHarness h(song_with_marks(24, marks), 22, "ripple_refraction_run", false);
+  EffectRun run(song_with_marks(24, marks), 22, "ripple_refraction_run", false);
   sync_hit = 1;  // left over by the effect before: not cleared on entry, so the first tick is a hit
   RippleRefractionState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
 
   EXPECT_EQ(song_position, 23);
   ASSERT_GT(seen.size(), 500u);
@@ -176,13 +174,13 @@ TEST(RippleRefraction, FillsPosition22TurningTheSlideOnEveryHit) {
 
 TEST(RippleRefraction, ReplaysEveryTickAtThreeTicksAFrame) {
   RippleAssets assets;
-  EffectHarness h(song_with_marks(24, {}), 22, "ripple_refraction_slow", false, 3);
+  EffectRun run(song_with_marks(24, {}), 22, "ripple_refraction_slow", false, 3);
   RippleRefractionState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
   ASSERT_GT(seen.size(), 150u);
   for (size_t f = 0; f < seen.size(); ++f) {
-    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - h.start_tick;
+    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - run.start_tick;
     if (f >= 2) {
       ASSERT_EQ(seen[f].at.tick - seen[f - 1].at.tick, 3);
     }

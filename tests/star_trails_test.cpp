@@ -11,7 +11,7 @@
 #include "gfx/palette.h"
 #include "platform/console.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_frame_checks.h"
+#include "tests/effect_run.h"
 #include "three_d/transform.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
     angle[i] = static_cast<uint8_t>(i / 320 * 3);
   }
   const std::vector<SyncMark> marks = {{28, 20, 17}, {28, 40, 3}};
-  EffectHarness h(song_with_marks(31, marks), 28, "star_trails", true, GetParam());
+  EffectRun run(song_with_marks(31, marks), 28, "star_trails", true, GetParam());
   sync_hit = 1;  // left over: cleared on entry
   run_effect(13);
 
@@ -89,11 +89,11 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
   }
   for (int32_t i = 0; i < 256; ++i) EXPECT_EQ(target_palette.blue[i], 50);
 
-  const std::vector<int32_t> passes = tick_passes(h.frames, h.start_tick);
+  const std::vector<int32_t> passes = tick_passes(run);
   int32_t shown = 1, sent = 0;  // one step in at set-up, then a step per pass and the flash
   bool flashed = false;
-  for (size_t j = 0; j < h.frames.size(); ++j) {
-    const ShownFrame& f = h.frames[j];
+  for (size_t j = 0; j < run.frames.size(); ++j) {
+    const ShownFrame& f = run.frames[j];
     ASSERT_LT(f.position, 30);
     int32_t lit = 0;
     for (int32_t i = 0; i < 64000; ++i) {
@@ -106,7 +106,7 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
       ASSERT_LE(f.video[i], 127);
     }
     ASSERT_GT(lit, 2000) << "frame " << j;
-    for (int32_t pass = passes[j] - (j ? passes[j - 1] : 0); pass > 0; --pass) {
+    for (int32_t pass = passes_before_frame(run, j); pass > 0; --pass) {
       shown += shown < 50 ? 1 : shown > 50 ? -1 : 0;
       sent = shown;
       if (!flashed && mark_seen_by(marks[0], f)) {
