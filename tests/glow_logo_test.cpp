@@ -1,7 +1,9 @@
 // The closing glow logo: the blur pulse per drawn frame, the light's path per tick,
-// the grey ramp fading in and, from row 41 of position 38, out.
+// the grey ramp fading in and, from row 41 of position 38, out; on the show's own
+// pictures, the blur frames it starts and ends on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -78,5 +80,24 @@ TEST_P(GlowLogo, PulsesPerFrameMovesTheLightPerTickAndFadesAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, GlowLogo, testing::Values(1, 3));
+
+TEST(GlowLogoDefaultData, GlowLogoStartsOnBlurFrameOneAndEndsInBlack) {
+  load_default_assets();
+  EffectRun run(song_with_marks(40, {}), 37, "default_glow_logo", true, 1);
+  run_effect(16);
+  EXPECT_EQ(song_position, 39);
+  ASSERT_GT(run.frames.size(), 38u);
+  for (int32_t j : {0, 37}) {
+    const uint8_t* blur = qol_blur_frames + 64000 * (j == 0 ? 1 : 0);
+    EXPECT_EQ(0, std::memcmp(run.frames[j].video.data(), blur, 320)) << "frame " << j;
+    for (int32_t i = 320; i < 64000 - 320; ++i) {
+      if (!img_daqol[i]) {
+        ASSERT_EQ(run.frames[j].video[i], blur[i]);
+      }
+    }
+  }
+  const std::vector<uint8_t>& dac = run.frames.back().dac;
+  EXPECT_EQ(*std::max_element(dac.begin(), dac.end()), 0);
+}
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The ninth effect: the gold object over a picture, punched toward the viewer on hits.
+// The ninth effect: the gold object over a picture, punched toward the viewer on hits;
+// on the show's own pictures, how much bigger a hit makes it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -175,6 +176,32 @@ TEST(GoldObject, DrawsTheObjectOverThePictureSizedByItsDistance) {
     EXPECT_EQ(gold.top, c.centre_y - c.half);
     EXPECT_EQ(gold.bottom, std::min(c.centre_y + c.half, 200));
   }
+}
+
+TEST(GoldObjectDefaultData, GoldObjectGrowsAboutFourfoldWhenAHitThrowsItToHalfTheDistance) {
+  load_default_assets();
+  EffectRun run(song_with_marks(23, {{20, 32, 1}}), 20, "default_gold_object", false);
+  GoldObjectState s;
+  struct Seen {
+    int32_t distance, area;
+  };
+  std::vector<Seen> seen;
+  run.watch([&](const uint8_t* video, const uint8_t*) {
+    int32_t area = 0;  // pixels where the object covers the picture
+    for (int32_t i = 0; i < kScreenBytes; ++i) area += video[i] != img_sexy[i];
+    seen.push_back({s.object_distance, area});
+  });
+  run_frames<GoldObjectState, gold_object_set_up, gold_object_tick, gold_object_draw>(s, effect_sequence[8].rules);
+  EXPECT_EQ(song_position, 22);
+  size_t hit = 0;
+  while (hit < seen.size() && seen[hit].distance != 152) ++hit;
+  ASSERT_LT(hit, seen.size());
+  ASSERT_EQ(seen[hit - 1].distance, 300);
+  EXPECT_GT(seen[hit - 1].area, 1000);
+  // (301 / 153)^2 = 3.9 times the area, one tick of tumbling apart.
+  EXPECT_GT(seen[hit].area, 3 * seen[hit - 1].area);
+  EXPECT_LT(seen[hit].area, 5 * seen[hit - 1].area);
+  EXPECT_TRUE(all_black(dac_table)) << "faded out by the end of position 21";
 }
 
 }  // namespace

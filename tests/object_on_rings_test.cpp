@@ -1,4 +1,5 @@
-// The twelfth effect: an object on polar rings under a rising picture, in a grey ramp.
+// The twelfth effect: an object on polar rings under a rising picture, in a grey ramp;
+// on the show's own pictures, the frame it ends on.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -179,6 +180,34 @@ TEST(ObjectOnRings, ReplaysEveryTickAtThreeTicksAFrame) {
       ASSERT_EQ(seen[f].shown63, std::min(63, passes + 1));
     }
   }
+}
+
+TEST(ObjectOnRingsDefaultData, ObjectOnRingsEndsUnderTheLastRowsOfTheRisenPictureInGrey) {
+  load_default_assets();
+  EffectRun run(song_with_marks(30, {}), 26, "default_object_on_rings", false);
+  ObjectOnRingsState s;
+  run_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>(s, effect_sequence[11].rules);
+  EXPECT_EQ(song_position, 28);
+  ASSERT_EQ(s.overlay_y, -300);
+  ASSERT_EQ(s.tilt, 171);
+  const std::vector<uint8_t> ramp = grey_ramp();
+  EXPECT_EQ(std::memcmp(dac_table, ramp.data(), 768), 0);
+
+  // The last frame again without the picture: where the picture's rows 300..499 are not
+  // 0, the frame shows the mean of the two, elsewhere the rings and the object alone.
+  const std::vector<uint8_t> shown(video_memory, video_memory + kScreenBytes);
+  s.overlay_y = 200;
+  object_on_rings_draw(s);
+  int32_t averaged = 0;
+  for (int32_t y = 0; y < 200; ++y) {
+    for (int32_t x = 0; x < 320; ++x) {
+      const int32_t under = page1[y * 320 + x];
+      const int32_t over = x >= 64 ? pic_skynat5[(300 + y) * 256 + x - 64] : 0;
+      averaged += over != 0;
+      ASSERT_EQ(shown[y * 320 + x], over ? (under + over) >> 1 : under) << x << "," << y;
+    }
+  }
+  EXPECT_GT(averaged, 1000);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The eleventh effect: a texture in polar coordinates, rippled, streaming and turning.
+// How it ends on the show's own pictures is checked with the ripple refraction.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,7 +1,9 @@
-// The tenth effect: a sliding picture seen through a rippled height field.
+// The tenth effect: a sliding picture seen through a rippled height field; on the
+// show's own pictures, how it and the polar ripple after it end.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "control/assets.h"
@@ -193,6 +195,46 @@ TEST(RippleRefraction, ReplaysEveryTickAtThreeTicksAFrame) {
     if (passes < 100) {
       ASSERT_EQ(seen[f].shown40, std::min(40, 1 + passes));
     }
+  }
+}
+
+TEST(RippleRefractionDefaultData, RippleRefractionAndPolarRippleEndFadedWithTheirPagesShown) {
+  load_default_assets();
+  struct Case {
+    const char* name;
+    int32_t first, end;
+    std::function<void()> run;
+    const uint8_t* page;
+    const uint8_t* first_palette;  // what the first frame shows at entry 255, or null after a fade-in
+  };
+  const Case cases[] = {
+      {"ripple_refraction", 22, 23, [] { run_effect(10); }, page2, nullptr},
+      {"polar_ripple", 23, 26, [] { run_effect(11); }, page1, pal_psyka},
+  };
+  for (const Case& c : cases) {
+    EffectRun run(song_with_marks(c.end + 1, {}), c.first, c.name, false);
+    std::vector<uint8_t> first_dac, changes;
+    std::vector<uint8_t> last(kScreenBytes);
+    bool borders_black = true;
+    run.watch([&](const uint8_t* video, const uint8_t* dac) {
+      if (first_dac.empty()) first_dac.assign(dac, dac + 768);
+      changes.push_back(std::memcmp(video, last.data(), kScreenBytes) != 0);
+      std::memcpy(last.data(), video, kScreenBytes);
+      for (int32_t x = 0; x < 320; ++x) borders_black = borders_black && video[x] == 0 && video[199 * 320 + x] == 0;
+    });
+    c.run();
+    EXPECT_EQ(song_position, c.end) << c.name;
+    if (c.first_palette) {
+      EXPECT_EQ(std::memcmp(first_dac.data(), c.first_palette, 768), 0) << "full strength at once";
+      EXPECT_FALSE(borders_black) << "every pixel drawn";
+    } else {
+      EXPECT_TRUE(borders_black) << "rows 0 and 199 stay black";
+    }
+    size_t still = 0;
+    for (uint8_t changed : changes) still += !changed;
+    EXPECT_LT(still, changes.size() / 20) << c.name << ": the picture moves every frame";
+    EXPECT_TRUE(all_black(dac_table)) << c.name;
+    EXPECT_EQ(std::memcmp(video_memory, c.page, kScreenBytes), 0) << c.name;
   }
 }
 

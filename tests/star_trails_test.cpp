@@ -1,5 +1,6 @@
 // The star trails: the cloud drawn from the show's rand sequence and its projection,
-// feedback held within one colour bank, the moving bank pattern, fade-in and flashes.
+// feedback held within one colour bank, the moving bank pattern, fade-in and flashes;
+// on the show's own pictures, the feedback in one bank.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -120,5 +121,19 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, StarTrails, testing::Values(1, 3));
+
+TEST(StarTrailsDefaultData, StarTrailsKeepTheirFeedbackInOneBank) {
+  load_default_assets();
+  EffectRun run(song_with_marks(31, {{28, 30, 1}}), 28, "default_star_trails", false);
+  run_effect(13);
+  EXPECT_EQ(song_position, 30);
+  int32_t lit = 0;
+  for (int32_t i = 0; i < 64000; ++i) {
+    ASSERT_LE(page1[i], 63);
+    ASSERT_EQ(page2[i], 0);
+    lit += page1[i] != 0;
+  }
+  EXPECT_GT(lit, 1000);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The stepwise reveal: the tall picture slides in and out by the tick, value-2 hits
-// flash its colours and, after the turn, uncover the second picture band by band.
+// flash its colours and, after the turn, uncover the second picture band by band; on
+// the show's own pictures, the first frame and the last.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -90,5 +91,26 @@ TEST_P(StepwiseReveal, SlidesRevealsOnHitsAfterTheTurnAndEndsFourPositionsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, StepwiseReveal, testing::Values(1, 3));
+
+TEST(StepwiseRevealDefaultData, StepwiseRevealShowsTheSecondPictureOnlyAfterHits) {
+  load_default_assets();
+  std::vector<SyncMark> marks;
+  for (int32_t row : {0, 8, 16, 24, 32}) marks.push_back({32, row, 2});
+  EffectRun run(song_with_marks(35, marks), 30, "default_stepwise_reveal", true, 3);
+  run_effect(14);
+  EXPECT_EQ(song_position, 34);
+  // First frame: the background but for the tall picture's last row at the top.
+  const ShownFrame& first = run.frames.front();
+  EXPECT_EQ(0, std::memcmp(first.video.data() + 320, img_funkade2 + 320, 64000 - 320));
+  // Last frame: the whole second picture over the background (its 0 pixels transparent).
+  const ShownFrame& last = run.frames.back();
+  for (int32_t y = 0; y < 200; ++y) {
+    for (int32_t x = 0; x < 216; ++x) {
+      const uint8_t band = pic_funktek[y * 216 + x];
+      const uint8_t expected = band ? band : img_funkade2[y * 320 + 104 + x];
+      ASSERT_EQ(last.video[y * 320 + 104 + x], expected) << x << "," << y;
+    }
+  }
+}
 
 }  // namespace
