@@ -9,7 +9,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_replay.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -67,14 +67,14 @@ class BoxOverRipplesRun : public ::testing::TestWithParam<int32_t> {};
 TEST_P(BoxOverRipplesRun, ScrollsSpinsZoomsAndFadesFromRow49OfPosition16) {
   load_default_assets();
   const int32_t ticks_per_frame = GetParam();
-  EffectHarness h(song_with_marks(18, {{14, 4, 1}, {15, 5, 2}, {15, 6, 3}, {16, 7, 4}, {16, 8, 5}}), 14,
-                  "box_over_ripples_" + std::to_string(ticks_per_frame), true, ticks_per_frame);
+  EffectRun run(song_with_marks(18, {{14, 4, 1}, {15, 5, 2}, {15, 6, 3}, {16, 7, 4}, {16, 8, 5}}), 14,
+                "box_over_ripples_" + std::to_string(ticks_per_frame), true, ticks_per_frame);
   run_effect(6);
 
   EXPECT_EQ(song_position, 17);
-  ASSERT_FALSE(h.frames.empty());
-  EXPECT_EQ(h.frames.front().position, 14);
-  EXPECT_EQ(h.frames.back().position, 16);
+  ASSERT_FALSE(run.frames.empty());
+  EXPECT_EQ(run.frames.front().position, 14);
+  EXPECT_EQ(run.frames.back().position, 16);
   EXPECT_EQ(sync_flags(), (std::array<int32_t, 5>{1, 1, 1, 1, 1})) << "no flag is read or cleared";
 
   // The state the per-tick body must have reached, replayed independently.
@@ -92,9 +92,9 @@ TEST_P(BoxOverRipplesRun, ScrollsSpinsZoomsAndFadesFromRow49OfPosition16) {
   const int32_t moments[] = {301, 571, 652, 1 << 30};
   int32_t next_moment = 0;
   std::vector<size_t> checked;
-  for (size_t f = 0; f < h.frames.size(); ++f) {
-    const ShownFrame& frame = h.frames[f];
-    const int32_t passes_now = passes_before_frame(h.frames, f, h.start_tick);
+  for (size_t f = 0; f < run.frames.size(); ++f) {
+    const ShownFrame& frame = run.frames[f];
+    const int32_t passes_now = passes_before_frame(run, f);
     if (f >= 2) {
       ASSERT_EQ(passes_now, ticks_per_frame);
     }
@@ -109,7 +109,7 @@ TEST_P(BoxOverRipplesRun, ScrollsSpinsZoomsAndFadesFromRow49OfPosition16) {
     ASSERT_TRUE(palette.shows(frame.dac)) << "frame " << f;
     const bool at_moment = passes >= moments[next_moment];
     if (at_moment) ++next_moment;
-    if (!(f < 2 || at_moment || f + 1 == h.frames.size())) continue;
+    if (!(f < 2 || at_moment || f + 1 == run.frames.size())) continue;
     checked.push_back(f);
     model.texture_shift = passes;
     model.box_spin = passes * 32768;
@@ -117,7 +117,7 @@ TEST_P(BoxOverRipplesRun, ScrollsSpinsZoomsAndFadesFromRow49OfPosition16) {
     ASSERT_EQ(frame.video, std::vector<uint8_t>(page1, page1 + 64000)) << "frame " << f << " passes " << passes;
   }
   EXPECT_EQ(checked.size(), 6u);
-  EXPECT_EQ(std::vector<uint8_t>(page1, page1 + 64000), h.frames.back().video);
+  EXPECT_EQ(std::vector<uint8_t>(page1, page1 + 64000), run.frames.back().video);
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, BoxOverRipplesRun, ::testing::Values(1, 3));

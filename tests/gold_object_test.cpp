@@ -1,4 +1,5 @@
-// The ninth effect: the gold object over a picture, punched toward the viewer on hits.
+// The ninth effect: the gold object over a picture, punched toward the viewer on hits;
+// on the show's own pictures, how much bigger a hit makes it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +13,7 @@
 #include "gfx/palette.h"
 #include "platform/display.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -25,11 +25,10 @@ constexpr int32_t kEntry63 = 252;
 // The effect's assets replaced by plain ones: a one-colour picture and texture, a grey
 // ramp palette and the square mesh.
 struct GoldAssets {
-  std::vector<uint8_t> picture = std::vector<uint8_t>(64000, kPictureColour);
-  std::vector<uint8_t> texture = std::vector<uint8_t>(65536, kGoldColour);
-  std::vector<uint8_t> palette = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
+  OwnAsset picture{img_sexy, 64000, kPictureColour};
+  OwnAsset texture{tex_gold1, 65536, kGoldColour};
+  OwnAsset palette{pal_sexy, grey_ramp()};
   SquareMesh square;
-  AssetSwap<uint8_t*> p{img_sexy, picture.data()}, t{tex_gold1, texture.data()}, l{pal_sexy, palette.data()};
   AssetSwap<Mesh> m;
   explicit GoldAssets(bool facing_viewer = true) : square(facing_viewer), m(mesh_t, square.mesh()) {}
 };
@@ -41,8 +40,8 @@ struct Seen {
   int32_t shown40, shown63, target40;
 };
 
-void watched_run(GoldObjectState& s, std::vector<Seen>& seen) {
-  watch_frames([&](const uint8_t*, const uint8_t* dac) {
+void watched_run(EffectRun& run, GoldObjectState& s, std::vector<Seen>& seen) {
+  run.watch([&](const uint8_t*, const uint8_t* dac) {
     seen.push_back({frame_moment(), s, mesh_t.projected[SquareMesh::kOrigin], dac[3 * kEntry40],
                     dac[3 * kEntry63], target_palette.red[kEntry40]});
   });
@@ -53,12 +52,12 @@ TEST(GoldObject, PlaysTwoPositionsPunchingOnHitsAndFadingInAndOut) {
   GoldAssets assets;
   const std::vector<SyncMark> marks = {{20, 16, 1}, {20, 28, 17}, {20, 40, 18}, {20, 52, 2},  {21, 2, 3},
                                        {21, 6, 4},  {21, 10, 5}, {21, 14, 16}, {21, 18, 19}, {22, 0, 1}};
-  EffectHarness h(song_with_marks(23, marks), 20, "gold_object_run", false);
+  EffectRun run(song_with_marks(23, marks), 20, "gold_object_run", false);
   sync_hit = 1;  // left over by the effect before: cleared on entry
   sync_flag2 = 1;
   GoldObjectState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
 
   EXPECT_EQ(song_position, 22);
   ASSERT_GT(seen.size(), 1000u);
@@ -124,14 +123,14 @@ TEST(GoldObject, PlaysTwoPositionsPunchingOnHitsAndFadingInAndOut) {
 
 TEST(GoldObject, ReplaysEveryTickAtThreeTicksAFrame) {
   GoldAssets assets;
-  EffectHarness h(song_with_marks(23, {}), 20, "gold_object_slow", false, 3);
+  EffectRun run(song_with_marks(23, {}), 20, "gold_object_slow", false, 3);
   GoldObjectState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
   ASSERT_GT(seen.size(), 300u);
   for (size_t f = 0; f < seen.size(); ++f) {
     // Once per tick since the previous frame, and once for the first frame.
-    const uint32_t passes = f == 0 ? 1 : 1 + static_cast<uint32_t>(seen[f - 1].at.tick - h.start_tick);
+    const uint32_t passes = f == 0 ? 1 : 1 + static_cast<uint32_t>(seen[f - 1].at.tick - run.start_tick);
     if (f >= 2) {
       ASSERT_EQ(seen[f].at.tick - seen[f - 1].at.tick, 3);
     }
@@ -178,6 +177,32 @@ TEST(GoldObject, DrawsTheObjectOverThePictureSizedByItsDistance) {
     EXPECT_EQ(gold.top, c.centre_y - c.half);
     EXPECT_EQ(gold.bottom, std::min(c.centre_y + c.half, 200));
   }
+}
+
+TEST(GoldObjectDefaultData, GoldObjectGrowsAboutFourfoldWhenAHitThrowsItToHalfTheDistance) {
+  load_default_assets();
+  EffectRun run(song_with_marks(23, {{20, 32, 1}}), 20, "default_gold_object", false);
+  GoldObjectState s;
+  struct Seen {
+    int32_t distance, area;
+  };
+  std::vector<Seen> seen;
+  run.watch([&](const uint8_t* video, const uint8_t*) {
+    int32_t area = 0;  // pixels where the object covers the picture
+    for (int32_t i = 0; i < kScreenBytes; ++i) area += video[i] != img_sexy[i];
+    seen.push_back({s.object_distance, area});
+  });
+  run_frames<GoldObjectState, gold_object_set_up, gold_object_tick, gold_object_draw>(s, effect_sequence[8].rules);
+  EXPECT_EQ(song_position, 22);
+  size_t hit = 0;
+  while (hit < seen.size() && seen[hit].distance != 152) ++hit;
+  ASSERT_LT(hit, seen.size());
+  ASSERT_EQ(seen[hit - 1].distance, 300);
+  EXPECT_GT(seen[hit - 1].area, 1000);
+  // (301 / 153)^2 = 3.9 times the area, one tick of tumbling apart.
+  EXPECT_GT(seen[hit].area, 3 * seen[hit - 1].area);
+  EXPECT_LT(seen[hit].area, 5 * seen[hit - 1].area);
+  EXPECT_TRUE(all_black(dac_table)) << "faded out by the end of position 21";
 }
 
 }  // namespace

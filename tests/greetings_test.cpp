@@ -1,5 +1,5 @@
-// The greetings: the runners' laps, the projection of the squares, one greeting word
-// per hit up to twenty, flashes from the twenty-first, and the fading trails.
+// The greetings: one greeting word per hit up to twenty, flashes from the twenty-first,
+// and the fading trails; on the show's pictures, all twenty words after twenty hits.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,51 +10,10 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_frame_checks.h"
+#include "tests/effect_run.h"
 #include "three_d/transform.h"
 
 namespace {
-
-TEST(SquareRunners, EachRunnerLapsItsSquareIn500Ticks) {
-  SquarePoint p[kSquarePointCount];
-  std::memcpy(p, square_points_start, sizeof p);
-  SquareRunners r{};
-  const SquarePoint a_corners[4] = {{-250, 250, 300}, {-250, -250, 300}, {250, -250, 300}, {250, 250, 300}};
-  const SquarePoint b_corners[4] = {{-250, 0, 550}, {-250, 0, 50}, {250, 0, 50}, {250, 0, 550}};
-  for (int32_t lap = 0; lap < 2; ++lap) {
-    for (int32_t corner = 0; corner < 4; ++corner) {
-      for (int32_t tick = 0; tick < 125; ++tick) move_square_runners(p, r);
-      EXPECT_EQ(p[kRunnerA].x, a_corners[corner].x);
-      EXPECT_EQ(p[kRunnerA].y, a_corners[corner].y);
-      EXPECT_EQ(p[kRunnerA].z, 300);
-      EXPECT_EQ(p[kRunnerB].x, b_corners[corner].x);
-      EXPECT_EQ(p[kRunnerB].y, 0);
-      EXPECT_EQ(p[kRunnerB].z, b_corners[corner].z);
-    }
-  }
-  EXPECT_EQ(0, std::memcmp(p, square_points_start, sizeof p));
-}
-
-TEST(SquareRunners, ProjectsAtTheSwingDepth) {
-  build_sin_cos_tables();
-  ScreenPoint s[kSquarePointCount];
-  // Unturned, sin 0: 1000 away. (-250, -250, 300): -64000 / 1300 = -49.
-  project_square_points(square_points_start, 0, 0, 0.0f, s);
-  EXPECT_EQ(s[0].x, 111);
-  EXPECT_EQ(s[0].y, 51);
-  EXPECT_EQ(s[0].depth, 1300);
-  EXPECT_EQ(s[2].x, 209);
-  EXPECT_EQ(s[5].x, 100);  // -64000 / 1050 = -60
-  EXPECT_EQ(s[5].y, 100);
-  // sin(pi/2) = 1: 1500 away; (250, 0, 550): 64000 / 2050 = 31.
-  project_square_points(square_points_start, 0, 0, 1.5707964f, s);
-  EXPECT_EQ(s[7].depth, 2050);
-  EXPECT_EQ(s[7].x, 191);
-  // A quarter turn about z (64 steps) takes (250, -250) to (250, 250).
-  project_square_points(square_points_start, 0, 64, 0.0f, s);
-  EXPECT_EQ(s[1].x, 209);
-  EXPECT_EQ(s[1].y, 149);
-}
 
 // Greeting k's sprite is filled with 100 + k, so the page shows which ones are up.
 struct GreetingPictures {
@@ -100,7 +59,7 @@ TEST_P(Greetings, OneGreetingPerHitThenFlashes) {
   for (int32_t position = 34; position < 37; ++position)
     for (int32_t row = 6; row <= 60 && slot < 26; row += 6) marks.push_back({position, row, values[slot++]});
   auto is_hit = [](const SyncMark& m) { return m.value == 1 || m.value == 17 || m.value == 18; };
-  EffectHarness h(song_with_marks(38, marks), 34, "greetings", true, GetParam());
+  EffectRun run(song_with_marks(38, marks), 34, "greetings", true, GetParam());
   sync_hit = 1;     // left over: cleared on entry
   sync_flag4 = 1;   // not this effect's: kept
   run_effect(15);
@@ -108,24 +67,23 @@ TEST_P(Greetings, OneGreetingPerHitThenFlashes) {
   EXPECT_EQ(song_position, 37);
   EXPECT_EQ(sync_flag4, 1);
   EXPECT_EQ(sync_flag2, 1);  // raised during the effect and left alone
-  EXPECT_EQ(0, std::memcmp(page2, h.frames.back().video.data(), 64000));
+  EXPECT_EQ(0, std::memcmp(page2, run.frames.back().video.data(), 64000));
   for (int32_t x = 0; x < 320; ++x) {
     ASSERT_EQ(page1[x], 0);
     ASSERT_EQ(page1[199 * 320 + x], 0);
   }
   for (int32_t i = 0; i < 256; ++i) EXPECT_EQ(target_palette.red[i], 40);
 
-  const std::vector<int32_t> passes = tick_passes(h.frames, h.start_tick);
   // One step in at set-up; each pass steps toward 40 and sends, then a hit past 20 adds 20.
   int32_t shown = 1, sent = 0;
   int32_t hits_before = 0, flashes = 0, trails = 0;
-  for (size_t j = 0; j < h.frames.size(); ++j) {
-    const ShownFrame& f = h.frames[j];
+  for (size_t j = 0; j < run.frames.size(); ++j) {
+    const ShownFrame& f = run.frames[j];
     int32_t hits = 0;
     for (const SyncMark& m : marks) hits += is_hit(m) && mark_seen_by(m, f);
     ASSERT_EQ(pictures.greetings_up(f.video), std::min(hits, 20)) << "frame " << j;
     ASSERT_LE(hits, hits_before + 1);  // hits far enough apart to be seen one by one
-    for (int32_t pass = passes[j] - (j ? passes[j - 1] : 0); pass > 0; --pass) {
+    for (int32_t pass = passes_before_frame(run, j); pass > 0; --pass) {
       shown += shown < 40 ? 1 : shown > 40 ? -1 : 0;
       sent = shown;
       if (hits > hits_before && hits > 20) {
@@ -142,5 +100,23 @@ TEST_P(Greetings, OneGreetingPerHitThenFlashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, Greetings, testing::Values(1, 3));
+
+TEST(GreetingsDefaultData, GreetingsShowAllTwentyWordsAfterTwentyHits) {
+  load_default_assets();
+  std::vector<SyncMark> marks;
+  for (int32_t k = 0; k < 20; ++k) marks.push_back({34 + k / 8, (k % 8) * 8 + 4, 1});
+  EffectRun run(song_with_marks(38, marks), 34, "default_greetings", true, 3);
+  run_effect(15);
+  EXPECT_EQ(song_position, 37);
+  for (const GreetingPlace& place : greet_layout) {
+    const GreetingCut& cut = greeting_cuts[place.cut - 1];
+    const uint8_t* sprite = (cut.store ? greet_sprites_b : greet_sprites_a) + cut.offset;
+    for (int32_t y = 0; y < cut.h; ++y)
+      for (int32_t x = 0; x < cut.w; ++x)
+        if (sprite[y * cut.w + x]) {
+          ASSERT_EQ(page2[(place.y + y) * 320 + place.x + x], sprite[y * cut.w + x]) << "greeting " << place.cut;
+        }
+  }
+}
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "control/assets.h"
 #include "gfx/blit.h"
 #include "gfx/pcx.h"
-#include "tests/effect_harness.h"
+#include "tests/effect_run.h"
 
 namespace {
 

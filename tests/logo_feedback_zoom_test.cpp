@@ -11,9 +11,8 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effects_1_4_support.h"
+#include "tests/effect_run.h"
 
-using namespace effects_1_4;
 
 namespace {
 
@@ -24,7 +23,7 @@ struct ClockCase {
 
 class LogoFeedbackZoomRun : public ::testing::TestWithParam<ClockCase> {
  protected:
-  void SetUp() override { prepare_assets(); }
+  void SetUp() override { load_default_assets(); }
 };
 
 // The colour table follows the ticks: step_shown_in while position 0 is before row 32,
@@ -34,17 +33,16 @@ TEST_P(LogoFeedbackZoomRun, FadesInMorphsAndFadesOutByTheClock) {
   const int32_t tpf = GetParam().ticks_per_frame;
   std::vector<uint8_t> start_picture(img_zumpa2, img_zumpa2 + 64000);
   std::vector<uint8_t> picture_restore = start_picture;
-  EffectHarness h(song_with_marks(3, {}), 0, std::string("logo_zoom_") + GetParam().name, true, tpf);
+  EffectRun run(song_with_marks(3, {}), 0, std::string("logo_zoom_") + GetParam().name, true, tpf);
   run_effect(1);
 
   EXPECT_EQ(song_position, 2);
-  expect_steady_clock(h, tpf);
-  const std::vector<int32_t> passes = tick_passes(h);
+  expect_steady_clock(run, tpf);
   int32_t steps_in = 1, steps_down = 0, morph_steps = 0;
-  for (size_t k = 0; k < h.frames.size(); ++k) {
-    const ShownFrame& f = h.frames[k];
+  for (size_t k = 0; k < run.frames.size(); ++k) {
+    const ShownFrame& f = run.frames[k];
     ASSERT_LT(f.position, 2);
-    const int32_t ticks = passes[k] - (k ? passes[k - 1] : 0);
+    const int32_t ticks = passes_before_frame(run, k);
     if (f.position == 0 && f.row < 32) steps_in += ticks;
     if (f.position == 1 && f.row > 48) steps_down += ticks;
     if (f.position >= 1) ++morph_steps;
@@ -74,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, LogoFeedbackZoomRun, ::testing::Values(ClockCase
 // enlargement by 1/0.94 samples feedback pixel (160 + (x - 160) * 0.94, 100 + (y - 100) * 0.94) rounded down,
 // the shown page is that averaged with the picture and the kept feedback that, smeared.
 TEST(LogoFeedbackZoomDraw, OneFrameByHand) {
-  prepare_assets();
+  load_default_assets();
   song_position = 0;
   std::memset(page1, 0, 64000);
   LogoFeedbackZoomState state;

@@ -11,7 +11,7 @@
 #include "gfx/pages.h"
 #include "platform/crt_rand.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_replay.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -42,27 +42,27 @@ TEST_P(ObjectInTunnelRun, TumblesFlashesShakesTheLogoAndFadesFromRow49) {
   load_default_assets();
   const int32_t ticks_per_frame = GetParam();
   const std::vector<SyncMark> marks = {{13, 8, 2}, {13, 20, 4}, {13, 30, 1}, {13, 31, 3}, {13, 32, 5}};
-  EffectHarness h(song_with_marks(15, marks), 13, "object_in_tunnel_" + std::to_string(ticks_per_frame), true,
-                  ticks_per_frame);
+  EffectRun run(song_with_marks(15, marks), 13, "object_in_tunnel_" + std::to_string(ticks_per_frame), true,
+                ticks_per_frame);
   raise_all_sync_flags();  // flag2 and flag4 from before the effect are dropped at its start
   start_rand_where_two_draws_differ();
   run_effect(5);
 
   EXPECT_EQ(song_position, 14);
-  ASSERT_FALSE(h.frames.empty());
-  EXPECT_EQ(h.frames.back().position, 13);
+  ASSERT_FALSE(run.frames.empty());
+  EXPECT_EQ(run.frames.back().position, 13);
   EXPECT_EQ(sync_flags(), (std::array<int32_t, 5>{1, 0, 1, 0, 1}));
-  EXPECT_EQ(std::vector<uint8_t>(page1, page1 + 64000), h.frames.back().video);
+  EXPECT_EQ(std::vector<uint8_t>(page1, page1 + 64000), run.frames.back().video);
 
   PaletteModel palette;
   palette.set_target(pal_kuvva);
   palette.step_in();
   int32_t passes = 0;
   int32_t lightning_frames = 0;
-  for (size_t f = 0; f < h.frames.size(); ++f) {
-    const ShownFrame& frame = h.frames[f];
-    const int32_t found = mark_found(h.frames, f, marks);
-    const int32_t passes_now = passes_before_frame(h.frames, f, h.start_tick);
+  for (size_t f = 0; f < run.frames.size(); ++f) {
+    const ShownFrame& frame = run.frames[f];
+    const int32_t found = mark_found(run, f, marks);
+    const int32_t passes_now = passes_before_frame(run, f);
     if (f >= 2) {
       ASSERT_EQ(passes_now, ticks_per_frame);
     }

@@ -1,4 +1,5 @@
-// The twelfth effect: an object on polar rings under a rising picture, in a grey ramp.
+// The twelfth effect: an object on polar rings under a rising picture, in a grey ramp;
+// on the show's own pictures, the frame it ends on.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,8 +13,7 @@
 #include "gfx/palette.h"
 #include "platform/display.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -24,15 +24,14 @@ constexpr int32_t kClearColumns = 10;  // the overlay's first columns are transp
 // (255, 255), which the rings never reach at zoom 1 and offset 0, and which holds
 // another colour. The overlay is one colour but for its transparent first columns.
 struct RingsAssets {
-  std::vector<uint8_t> texture = std::vector<uint8_t>(65536, kRings);
-  std::vector<uint8_t> overlay = std::vector<uint8_t>(256 * 500, kOverlay);
+  OwnAsset texture{tex_sp3, 65536, kRings};
+  OwnAsset overlay{pic_skynat5, 256 * 500, kOverlay};
   SquareMesh square;
-  AssetSwap<uint8_t*> t{tex_sp3, texture.data()}, o{pic_skynat5, overlay.data()};
   AssetSwap<Mesh> m{mesh_uhvo, square.mesh()};
   RingsAssets() {
     texture[65535] = kObject;
     for (MeshVertex& n : square.normals) n = {64, 64, 0, 0, 0};
-    for (int32_t row = 0; row < 500; ++row) std::memset(&overlay[row * 256], 0, kClearColumns);
+    for (int32_t row = 0; row < 500; ++row) std::memset(overlay.data() + row * 256, 0, kClearColumns);
   }
 };
 
@@ -99,8 +98,8 @@ struct Seen {
   int32_t shown40, shown63;
 };
 
-void watched_run(ObjectOnRingsState& s, std::vector<Seen>& seen) {
-  watch_frames([&](const uint8_t*, const uint8_t* dac) {
+void watched_run(EffectRun& run, ObjectOnRingsState& s, std::vector<Seen>& seen) {
+  run.watch([&](const uint8_t*, const uint8_t* dac) {
     Seen e{frame_moment(), s, dac[3 * 160], dac[3 * 252]};
     e.s.u_grid.clear();
     e.s.v_grid.clear();
@@ -113,12 +112,12 @@ TEST(ObjectOnRings, PlaysTwoPositionsFromWhereItStartsInAGreyRamp) {
   RingsAssets assets;
   const std::vector<SyncMark> marks = {{3, 10, 1}, {3, 20, 2}, {3, 30, 17}, {3, 40, 18},
                                        {4, 10, 3}, {4, 20, 5}, {5, 0, 1}};
-  EffectHarness h(song_with_marks(6, marks), 3, "object_on_rings_run", false);
+  EffectRun run(song_with_marks(6, marks), 3, "object_on_rings_run", false);
   sync_hit = 1;  // left over by the effect before: cleared on entry
   sync_flag2 = 1;
   ObjectOnRingsState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
 
   EXPECT_EQ(s.start_position, 3);
   EXPECT_EQ(song_position, 5);
@@ -152,7 +151,7 @@ TEST(ObjectOnRings, PlaysTwoPositionsFromWhereItStartsInAGreyRamp) {
   }
 
   // No fade-out: the grey ramp stays on the display.
-  const std::vector<uint8_t> ramp = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
+  const std::vector<uint8_t> ramp = grey_ramp();
   EXPECT_EQ(std::memcmp(dac_table, ramp.data(), 768), 0);
   for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(target_palette.green[i], i >> 2);
   EXPECT_EQ(std::memcmp(video_memory, page1, kScreenBytes), 0);
@@ -164,14 +163,14 @@ TEST(ObjectOnRings, PlaysTwoPositionsFromWhereItStartsInAGreyRamp) {
 
 TEST(ObjectOnRings, ReplaysEveryTickAtThreeTicksAFrame) {
   RingsAssets assets;
-  EffectHarness h(song_with_marks(30, {}), 26, "object_on_rings_slow", false, 3);
+  EffectRun run(song_with_marks(30, {}), 26, "object_on_rings_slow", false, 3);
   ObjectOnRingsState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
   EXPECT_EQ(song_position, 28);
   ASSERT_GT(seen.size(), 300u);
   for (size_t f = 0; f < seen.size(); ++f) {
-    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - h.start_tick;
+    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - run.start_tick;
     if (f >= 2) {
       ASSERT_EQ(seen[f].at.tick - seen[f - 1].at.tick, 3);
     }
@@ -182,6 +181,34 @@ TEST(ObjectOnRings, ReplaysEveryTickAtThreeTicksAFrame) {
       ASSERT_EQ(seen[f].shown63, std::min(63, passes + 1));
     }
   }
+}
+
+TEST(ObjectOnRingsDefaultData, ObjectOnRingsEndsUnderTheLastRowsOfTheRisenPictureInGrey) {
+  load_default_assets();
+  EffectRun run(song_with_marks(30, {}), 26, "default_object_on_rings", false);
+  ObjectOnRingsState s;
+  run_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>(s, effect_sequence[11].rules);
+  EXPECT_EQ(song_position, 28);
+  ASSERT_EQ(s.overlay_y, -300);
+  ASSERT_EQ(s.tilt, 171);
+  const std::vector<uint8_t> ramp = grey_ramp();
+  EXPECT_EQ(std::memcmp(dac_table, ramp.data(), 768), 0);
+
+  // The last frame again without the picture: where the picture's rows 300..499 are not
+  // 0, the frame shows the mean of the two, elsewhere the rings and the object alone.
+  const std::vector<uint8_t> shown(video_memory, video_memory + kScreenBytes);
+  s.overlay_y = 200;
+  object_on_rings_draw(s);
+  int32_t averaged = 0;
+  for (int32_t y = 0; y < 200; ++y) {
+    for (int32_t x = 0; x < 320; ++x) {
+      const int32_t under = page1[y * 320 + x];
+      const int32_t over = x >= 64 ? pic_skynat5[(300 + y) * 256 + x - 64] : 0;
+      averaged += over != 0;
+      ASSERT_EQ(shown[y * 320 + x], over ? (under + over) >> 1 : under) << x << "," << y;
+    }
+  }
+  EXPECT_GT(averaged, 1000);
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include "effects/object_over_zoomer.h"
 #include "gfx/pages.h"
 #include "show/effect_sequence.h"
-#include "tests/effects_1_4_support.h"
+#include "tests/effect_run.h"
 
-using namespace effects_1_4;
 
 namespace {
 
@@ -26,7 +25,7 @@ int32_t song_row_index(int32_t position, int32_t row) { return (position - 2) * 
 
 class ObjectOverZoomerRun : public ::testing::TestWithParam<int32_t> {
  protected:
-  void SetUp() override { prepare_assets(); }
+  void SetUp() override { load_default_assets(); }
 };
 
 // W1 at 2:8 shows the overlay, W2 at 2:24 hides it, W1 at 3:8 shows it again, and the
@@ -34,18 +33,18 @@ class ObjectOverZoomerRun : public ::testing::TestWithParam<int32_t> {
 // set-up. The fade-in runs by ticks.
 TEST_P(ObjectOverZoomerRun, OverlayFollowsTheSyncsAndTheFadeFollowsTheTicks) {
   const int32_t tpf = GetParam();
-  EffectHarness h(song_with_marks(5, {{2, 8, 1}, {2, 24, 2}, {3, 8, 1}}), 2, "object_zoomer_" + std::to_string(tpf),
-                  true, tpf);
+  EffectRun run(song_with_marks(5, {{2, 8, 1}, {2, 24, 2}, {3, 8, 1}}), 2, "object_zoomer_" + std::to_string(tpf),
+                true, tpf);
   sync_hit = 1;
   run_effect(2);
 
   EXPECT_EQ(song_position, 4);
   EXPECT_EQ(sync_hit, 1);
   EXPECT_EQ(sync_flag2, 0);
-  expect_steady_clock(h, tpf);
-  expect_fade_in(h, pal_sp3);
+  expect_steady_clock(run, tpf);
+  expect_fade_in(run, pal_sp3);
   int32_t shown = 0, hidden = 0;
-  for (const ShownFrame& f : h.frames) {
+  for (const ShownFrame& f : run.frames) {
     const int32_t at = song_row_index(f.position, f.row);
     const bool on = (at > 8 && at < 24) || at > 64 + 8;
     const bool off = at < 8 || (at > 24 && at < 64 + 8);
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, ObjectOverZoomerRun, ::testing::Values(1, 3));
 // unturned, with texture point (128, 128) at (148, 148); the object covers it only
 // inside its projected outline.
 TEST(ObjectOverZoomerDraw, WindowByHandObjectInsideItsOutline) {
-  prepare_assets();
+  load_default_assets();
   ObjectOverZoomerState state;
   object_over_zoomer_set_up(state);
   sync_hit = 0;

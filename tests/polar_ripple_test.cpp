@@ -1,4 +1,5 @@
 // The eleventh effect: a texture in polar coordinates, rippled, streaming and turning.
+// How it ends on the show's own pictures is checked with the ripple refraction.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,18 +13,11 @@
 #include "gfx/palette.h"
 #include "platform/display.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
 constexpr int32_t kEntry40 = 160;  // palette entry i is i >> 2
-
-struct PolarAssets {
-  std::vector<uint8_t> texture = std::vector<uint8_t>(65536, 9);
-  std::vector<uint8_t> palette = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
-  AssetSwap<uint8_t*> t{tex_psyka, texture.data()}, l{pal_psyka, palette.data()};
-};
 
 TEST(PolarRipple, GridAsWorkedOutByHand) {
   struct Case {
@@ -80,14 +74,19 @@ TEST(PolarRipple, TicksStreamTheColumnsAndTimeTurnsTheRows) {
   }
 }
 
+struct PolarAssets {
+  OwnAsset texture{tex_psyka, 65536, 9};
+  OwnAsset palette{pal_psyka, grey_ramp()};
+};
+
 struct Seen {
   FrameMoment at;
   PolarRippleState s;
   int32_t shown40, target40;
 };
 
-void watched_run(PolarRippleState& s, std::vector<Seen>& seen) {
-  watch_frames([&](const uint8_t*, const uint8_t* dac) {
+void watched_run(EffectRun& run, PolarRippleState& s, std::vector<Seen>& seen) {
+  run.watch([&](const uint8_t*, const uint8_t* dac) {
     Seen e{frame_moment(), s, dac[3 * kEntry40], target_palette.red[kEntry40]};
     e.s.u_grid.clear();
     e.s.v_grid.clear();
@@ -99,10 +98,10 @@ void watched_run(PolarRippleState& s, std::vector<Seen>& seen) {
 TEST(PolarRipple, PlaysPositions23To25ZoomingOnHitsWithoutFlashAndFadesInTheLast) {
   PolarAssets assets;
   const std::vector<SyncMark> marks = {{23, 10, 1}, {23, 20, 2}, {23, 30, 3}, {23, 40, 5}, {24, 5, 17}, {25, 10, 18}};
-  EffectHarness h(song_with_marks(27, marks), 23, "polar_ripple_run", false);
+  EffectRun run(song_with_marks(27, marks), 23, "polar_ripple_run", false);
   PolarRippleState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
 
   EXPECT_EQ(song_position, 26);
   ASSERT_GT(seen.size(), 1500u);
@@ -141,13 +140,13 @@ TEST(PolarRipple, PlaysPositions23To25ZoomingOnHitsWithoutFlashAndFadesInTheLast
 
 TEST(PolarRipple, ReplaysEveryTickAtThreeTicksAFrame) {
   PolarAssets assets;
-  EffectHarness h(song_with_marks(27, {}), 23, "polar_ripple_slow", false, 3);
+  EffectRun run(song_with_marks(27, {}), 23, "polar_ripple_slow", false, 3);
   PolarRippleState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
   ASSERT_GT(seen.size(), 500u);
   for (size_t f = 0; f < seen.size(); ++f) {
-    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - h.start_tick;
+    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - run.start_tick;
     if (f >= 2) {
       ASSERT_EQ(seen[f].at.tick - seen[f - 1].at.tick, 3);
     }

@@ -1,7 +1,9 @@
-// The tenth effect: a sliding picture seen through a rippled height field.
+// The tenth effect: a sliding picture seen through a rippled height field; on the
+// show's own pictures, how it and the polar ripple after it end.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "control/assets.h"
@@ -12,8 +14,7 @@
 #include "gfx/palette.h"
 #include "platform/display.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_harness.h"
-#include "tests/effect_watch.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ std::vector<uint8_t> scrambled(size_t size, uint32_t seed) {
 }
 
 struct RippleAssets {
-  std::vector<uint8_t> heights = scrambled(65536, 7), picture = scrambled(65536, 99);
-  std::vector<uint8_t> palette = palette_of([](int32_t i) { return static_cast<uint8_t>(i >> 2); });
-  AssetSwap<uint8_t*> h{tex_ximu, heights.data()}, p{tex_pilvee, picture.data()}, l{pal_pilvee, palette.data()};
+  OwnAsset heights{tex_ximu, scrambled(65536, 7)}, picture{tex_pilvee, scrambled(65536, 99)};
+  OwnAsset palette{pal_pilvee, grey_ramp()};
 };
 
 TEST(RippleRefraction, WarpGridAsWorkedOutByHand) {
@@ -100,8 +100,8 @@ struct Seen {
   bool borders_black;
 };
 
-void watched_run(RippleRefractionState& s, std::vector<Seen>& seen) {
-  watch_frames([&](const uint8_t* video, const uint8_t* dac) {
+void watched_run(EffectRun& run, RippleRefractionState& s, std::vector<Seen>& seen) {
+  run.watch([&](const uint8_t* video, const uint8_t* dac) {
     bool black = true;
     for (int32_t x = 0; x < 320; ++x) black = black && video[x] == 0 && video[199 * 320 + x] == 0;
     Seen e{frame_moment(), s, dac[3 * kEntry40], target_palette.red[kEntry40], black};
@@ -116,11 +116,11 @@ TEST(RippleRefraction, FillsPosition22TurningTheSlideOnEveryHit) {
   RippleAssets assets;
   const std::vector<SyncMark> marks = {{22, 8, 1},  {22, 14, 2}, {22, 20, 17}, {22, 26, 18},
                                        {22, 32, 1}, {22, 36, 3}, {22, 38, 5},  {23, 0, 1}};
-  EffectHarness h(song_with_marks(24, marks), 22, "ripple_refraction_run", false);
+  EffectRun run(song_with_marks(24, marks), 22, "ripple_refraction_run", false);
   sync_hit = 1;  // left over by the effect before: not cleared on entry, so the first tick is a hit
   RippleRefractionState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
 
   EXPECT_EQ(song_position, 23);
   ASSERT_GT(seen.size(), 500u);
@@ -177,13 +177,13 @@ TEST(RippleRefraction, FillsPosition22TurningTheSlideOnEveryHit) {
 
 TEST(RippleRefraction, ReplaysEveryTickAtThreeTicksAFrame) {
   RippleAssets assets;
-  EffectHarness h(song_with_marks(24, {}), 22, "ripple_refraction_slow", false, 3);
+  EffectRun run(song_with_marks(24, {}), 22, "ripple_refraction_slow", false, 3);
   RippleRefractionState s;
   std::vector<Seen> seen;
-  watched_run(s, seen);
+  watched_run(run, s, seen);
   ASSERT_GT(seen.size(), 150u);
   for (size_t f = 0; f < seen.size(); ++f) {
-    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - h.start_tick;
+    const int32_t passes = f == 0 ? 1 : 1 + seen[f - 1].at.tick - run.start_tick;
     if (f >= 2) {
       ASSERT_EQ(seen[f].at.tick - seen[f - 1].at.tick, 3);
     }
@@ -196,6 +196,46 @@ TEST(RippleRefraction, ReplaysEveryTickAtThreeTicksAFrame) {
     if (passes < 100) {
       ASSERT_EQ(seen[f].shown40, std::min(40, 1 + passes));
     }
+  }
+}
+
+TEST(RippleRefractionDefaultData, RippleRefractionAndPolarRippleEndFadedWithTheirPagesShown) {
+  load_default_assets();
+  struct Case {
+    const char* name;
+    int32_t first, end;
+    std::function<void()> run;
+    const uint8_t* page;
+    const uint8_t* first_palette;  // what the first frame shows at entry 255, or null after a fade-in
+  };
+  const Case cases[] = {
+      {"ripple_refraction", 22, 23, [] { run_effect(10); }, page2, nullptr},
+      {"polar_ripple", 23, 26, [] { run_effect(11); }, page1, pal_psyka},
+  };
+  for (const Case& c : cases) {
+    EffectRun run(song_with_marks(c.end + 1, {}), c.first, c.name, false);
+    std::vector<uint8_t> first_dac, changes;
+    std::vector<uint8_t> last(kScreenBytes);
+    bool borders_black = true;
+    run.watch([&](const uint8_t* video, const uint8_t* dac) {
+      if (first_dac.empty()) first_dac.assign(dac, dac + 768);
+      changes.push_back(std::memcmp(video, last.data(), kScreenBytes) != 0);
+      std::memcpy(last.data(), video, kScreenBytes);
+      for (int32_t x = 0; x < 320; ++x) borders_black = borders_black && video[x] == 0 && video[199 * 320 + x] == 0;
+    });
+    c.run();
+    EXPECT_EQ(song_position, c.end) << c.name;
+    if (c.first_palette) {
+      EXPECT_EQ(std::memcmp(first_dac.data(), c.first_palette, 768), 0) << "full strength at once";
+      EXPECT_FALSE(borders_black) << "every pixel drawn";
+    } else {
+      EXPECT_TRUE(borders_black) << "rows 0 and 199 stay black";
+    }
+    size_t still = 0;
+    for (uint8_t changed : changes) still += !changed;
+    EXPECT_LT(still, changes.size() / 20) << c.name << ": the picture moves every frame";
+    EXPECT_TRUE(all_black(dac_table)) << c.name;
+    EXPECT_EQ(std::memcmp(video_memory, c.page, kScreenBytes), 0) << c.name;
   }
 }
 

@@ -7,7 +7,7 @@
 #include "control/assets.h"
 #include "effects/rising_picture.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_replay.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ TEST_P(RisingPictureRun, RisesOneRowATickFromPosition18AndFlashesOnFlag2) {
   load_default_assets();
   const int32_t ticks_per_frame = GetParam();
   const std::vector<SyncMark> marks = {{17, 8, 2}, {18, 40, 2}, {18, 41, 1}};
-  EffectHarness h(song_with_marks(20, marks), 17, "rising_picture_" + std::to_string(ticks_per_frame), true,
-                  ticks_per_frame);
+  EffectRun run(song_with_marks(20, marks), 17, "rising_picture_" + std::to_string(ticks_per_frame), true,
+                ticks_per_frame);
   raise_all_sync_flags();  // a flag2 raised before the effect flashes its first tick
   run_effect(7);
 
   EXPECT_EQ(song_position, 19);
-  ASSERT_FALSE(h.frames.empty());
-  EXPECT_EQ(h.frames.front().position, 17);
-  EXPECT_EQ(h.frames.back().position, 18);
+  ASSERT_FALSE(run.frames.empty());
+  EXPECT_EQ(run.frames.front().position, 17);
+  EXPECT_EQ(run.frames.back().position, 18);
   EXPECT_EQ(sync_flags(), (std::array<int32_t, 5>{1, 0, 1, 1, 1}));
 
   PaletteModel palette;
@@ -46,10 +46,10 @@ TEST_P(RisingPictureRun, RisesOneRowATickFromPosition18AndFlashesOnFlag2) {
   bool flag2 = true;
   int32_t rise_y = 200;
   size_t first_of_18 = 0;
-  for (size_t f = 0; f < h.frames.size(); ++f) {
-    const ShownFrame& frame = h.frames[f];
-    if (mark_found(h.frames, f, marks) == 2) flag2 = true;
-    const int32_t passes_now = passes_before_frame(h.frames, f, h.start_tick);
+  for (size_t f = 0; f < run.frames.size(); ++f) {
+    const ShownFrame& frame = run.frames[f];
+    if (mark_found(run, f, marks) == 2) flag2 = true;
+    const int32_t passes_now = passes_before_frame(run, f);
     if (f >= 2) {
       ASSERT_EQ(passes_now, ticks_per_frame);
     }
@@ -68,10 +68,10 @@ TEST_P(RisingPictureRun, RisesOneRowATickFromPosition18AndFlashesOnFlag2) {
   }
   // 200 ticks into position 18 the overlay has reached the top and stays there.
   const size_t covered = first_of_18 + (200 - 1) / ticks_per_frame;
-  ASSERT_LT(covered + 1, h.frames.size());
-  EXPECT_EQ(h.frames[covered].video, overlay_at(0));
-  EXPECT_NE(h.frames[covered - 1].video, overlay_at(0));
-  EXPECT_EQ(h.frames.back().video, overlay_at(0));
+  ASSERT_LT(covered + 1, run.frames.size());
+  EXPECT_EQ(run.frames[covered].video, overlay_at(0));
+  EXPECT_NE(run.frames[covered - 1].video, overlay_at(0));
+  EXPECT_EQ(run.frames.back().video, overlay_at(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, RisingPictureRun, ::testing::Values(1, 3));

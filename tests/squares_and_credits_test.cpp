@@ -12,9 +12,8 @@
 #include "gfx/palette.h"
 #include "platform/crt_rand.h"
 #include "show/effect_sequence.h"
-#include "tests/effects_1_4_support.h"
+#include "tests/effect_run.h"
 
-using namespace effects_1_4;
 
 namespace {
 
@@ -27,7 +26,7 @@ int32_t first_row_without_credits(const std::vector<uint8_t>& video) {
 
 class SquaresAndCreditsRun : public ::testing::TestWithParam<int32_t> {
  protected:
-  void SetUp() override { prepare_assets(); }
+  void SetUp() override { load_default_assets(); }
 };
 
 // Eleven W1s reveal the credits band by band and stop at eight bands; a frame shows the
@@ -40,14 +39,14 @@ TEST_P(SquaresAndCreditsRun, RevealsEightBandsAndNoMore) {
   marks.push_back({6, 40, 4});
   marks.push_back({6, 56, 5});
   ASSERT_EQ(marks.size(), 12u);
-  EffectHarness h(song_with_marks(8, marks), 4, "squares_" + std::to_string(tpf), true, tpf);
+  EffectRun run(song_with_marks(8, marks), 4, "squares_" + std::to_string(tpf), true, tpf);
   run_effect(3);
 
   EXPECT_EQ(song_position, 7);
-  expect_steady_clock(h, tpf);
-  expect_fade_in(h, pal_pallo);
+  expect_steady_clock(run, tpf);
+  expect_fade_in(run, pal_pallo);
   std::vector<int32_t> frames_per_count(9, 0);
-  for (const ShownFrame& f : h.frames) {
+  for (const ShownFrame& f : run.frames) {
     const int32_t at = (f.position - 4) * 64 + f.row;
     if (at % 16 == 0) continue;  // the row a W1 arrives in
     const int32_t count = std::min(8, at / 16);
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, SquaresAndCreditsRun, ::testing::Values(1, 3));
 // A W1 left over from the previous effect is the first reveal, with its dimming; the
 // other flags' actions, each on its own tick.
 TEST(SquaresAndCreditsTick, FlagsActOnTheirTick) {
-  prepare_assets();
+  load_default_assets();
   SquaresAndCreditsState state;
   sync_hit = 1;
   sync_flag2 = 1;
@@ -101,7 +100,7 @@ TEST(SquaresAndCreditsTick, FlagsActOnTheirTick) {
 
 // Each runner takes 125 ticks per side of its square.
 TEST(SquaresAndCreditsTick, RunnersGoRoundTheirSquares) {
-  prepare_assets();
+  load_default_assets();
   SquaresAndCreditsState state;
   squares_and_credits_set_up(state);
   struct Corner {
@@ -129,7 +128,7 @@ TEST(SquaresAndCreditsTick, RunnersGoRoundTheirSquares) {
 // shearing one reads rows of 315 to 324 bytes, and bytes past the picture's end read as
 // 0, leaving the page as it was.
 TEST(SquaresAndCreditsDraw, OverlayShearsAndReadsNothingPastThePicture) {
-  prepare_assets();
+  load_default_assets();
   SquaresAndCreditsState state;
   squares_and_credits_set_up(state);
   std::memset(page1, 0, 64000);

@@ -1,5 +1,6 @@
 // The star trails: the cloud drawn from the show's rand sequence and its projection,
-// feedback held within one colour bank, the moving bank pattern, fade-in and flashes.
+// feedback held within one colour bank, the moving bank pattern, fade-in and flashes;
+// on the show's own pictures, the feedback in one bank.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +12,7 @@
 #include "gfx/palette.h"
 #include "platform/crt_rand.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_frame_checks.h"
+#include "tests/effect_run.h"
 #include "three_d/transform.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
     angle[i] = static_cast<uint8_t>(i / 320 * 3);
   }
   const std::vector<SyncMark> marks = {{28, 20, 17}, {28, 40, 3}};
-  EffectHarness h(song_with_marks(31, marks), 28, "star_trails", true, GetParam());
+  EffectRun run(song_with_marks(31, marks), 28, "star_trails", true, GetParam());
   sync_hit = 1;  // left over: cleared on entry
   run_effect(13);
 
@@ -89,11 +90,11 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
   }
   for (int32_t i = 0; i < 256; ++i) EXPECT_EQ(target_palette.blue[i], 50);
 
-  const std::vector<int32_t> passes = tick_passes(h.frames, h.start_tick);
+  const std::vector<int32_t> passes = tick_passes(run);
   int32_t shown = 1, sent = 0;  // one step in at set-up, then a step per pass and the flash
   bool flashed = false;
-  for (size_t j = 0; j < h.frames.size(); ++j) {
-    const ShownFrame& f = h.frames[j];
+  for (size_t j = 0; j < run.frames.size(); ++j) {
+    const ShownFrame& f = run.frames[j];
     ASSERT_LT(f.position, 30);
     int32_t lit = 0;
     for (int32_t i = 0; i < 64000; ++i) {
@@ -106,7 +107,7 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
       ASSERT_LE(f.video[i], 127);
     }
     ASSERT_GT(lit, 2000) << "frame " << j;
-    for (int32_t pass = passes[j] - (j ? passes[j - 1] : 0); pass > 0; --pass) {
+    for (int32_t pass = passes_before_frame(run, j); pass > 0; --pass) {
       shown += shown < 50 ? 1 : shown > 50 ? -1 : 0;
       sent = shown;
       if (!flashed && mark_seen_by(marks[0], f)) {
@@ -120,5 +121,19 @@ TEST_P(StarTrails, FeedbackStaysInItsBankUnderTheMovingPattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, StarTrails, testing::Values(1, 3));
+
+TEST(StarTrailsDefaultData, StarTrailsKeepTheirFeedbackInOneBank) {
+  load_default_assets();
+  EffectRun run(song_with_marks(31, {{28, 30, 1}}), 28, "default_star_trails", false);
+  run_effect(13);
+  EXPECT_EQ(song_position, 30);
+  int32_t lit = 0;
+  for (int32_t i = 0; i < 64000; ++i) {
+    ASSERT_LE(page1[i], 63);
+    ASSERT_EQ(page2[i], 0);
+    lit += page1[i] != 0;
+  }
+  EXPECT_GT(lit, 1000);
+}
 
 }  // namespace

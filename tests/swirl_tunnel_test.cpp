@@ -13,9 +13,8 @@
 #include "gfx/pages.h"
 #include "platform/display.h"
 #include "show/effect_sequence.h"
-#include "tests/effects_1_4_support.h"
+#include "tests/effect_run.h"
 
-using namespace effects_1_4;
 
 namespace {
 
@@ -116,7 +115,7 @@ int32_t differences(const std::vector<uint8_t>& shown, const std::vector<uint8_t
 
 class SwirlTunnelRun : public ::testing::TestWithParam<int32_t> {
  protected:
-  void SetUp() override { prepare_assets(); }
+  void SetUp() override { load_default_assets(); }
 };
 
 // Every frame of the effect, worked out from the per-tick state: the tunnel winds up
@@ -128,7 +127,7 @@ TEST_P(SwirlTunnelRun, FramesFollowTheTicks) {
   const int32_t tpf = GetParam();
   XmModule song = song_with_marks(14, {{8, 0, 1}, {10, 8, 4}});
   shorten_positions(song, 9, 16);
-  EffectHarness h(song, 7, "swirl_tunnel_" + std::to_string(tpf), true, tpf);
+  EffectRun run(song, 7, "swirl_tunnel_" + std::to_string(tpf), true, tpf);
   sync_flag3 = 1;
   sync_flag5 = 1;
   run_effect(4);
@@ -137,22 +136,22 @@ TEST_P(SwirlTunnelRun, FramesFollowTheTicks) {
   EXPECT_EQ(sync_hit + sync_flag3 + sync_flag4, 0);
   EXPECT_EQ(sync_flag5, 1);
   EXPECT_EQ(std::memcmp(page1, video_memory, 64000), 0);
-  expect_steady_clock(h, tpf);
-  expect_fade_in(h, pal_zumpa21);
-  EXPECT_TRUE(std::equal(pal_zumpa21, pal_zumpa21 + 768, h.frames.back().dac.begin()));
+  expect_steady_clock(run, tpf);
+  expect_fade_in(run, pal_zumpa21);
+  EXPECT_TRUE(std::equal(pal_zumpa21, pal_zumpa21 + 768, run.frames.back().dac.begin()));
 
-  const std::vector<int32_t> passes = tick_passes(h);
+  const std::vector<int32_t> passes = tick_passes(run);
   // The W1 reaches the first pass of one frame's catch-up near the start of position 8.
   size_t first_of_8 = 0;
-  while (h.frames[first_of_8].position < 8) ++first_of_8;
+  while (run.frames[first_of_8].position < 8) ++first_of_8;
   int32_t matched_hit_frames = 0;
   for (size_t hit_frame = first_of_8 - 2; hit_frame <= first_of_8 + 2; ++hit_frame) {
     TunnelTicks s;
     int32_t lightning_frames = 0;
     float swirl_before_hit = 0.0f, swirl_after_hit = 0.0f;
     bool all_match = true;
-    for (size_t k = 0; k < h.frames.size() && all_match; ++k) {
-      const ShownFrame& f = h.frames[k];
+    for (size_t k = 0; k < run.frames.size() && all_match; ++k) {
+      const ShownFrame& f = run.frames[k];
       if (k == hit_frame) swirl_before_hit = s.swirl;
       for (int32_t pass = k ? passes[k - 1] : 0; pass < passes[k]; ++pass)
         s.tick(f.position, k == hit_frame && pass == passes[k - 1]);

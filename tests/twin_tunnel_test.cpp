@@ -12,7 +12,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "show/effect_sequence.h"
-#include "tests/effect_replay.h"
+#include "tests/effect_run.h"
 
 namespace {
 
@@ -77,13 +77,13 @@ class TwinTunnelRun : public ::testing::TestWithParam<int32_t> {};
 TEST_P(TwinTunnelRun, FadesInScrollsAndFadesOutFromRow48) {
   load_default_assets();
   const int32_t ticks_per_frame = GetParam();
-  EffectHarness h(song_with_marks(21, {{19, 4, 1}, {19, 5, 2}, {19, 6, 3}, {19, 7, 4}, {19, 8, 5}}), 19,
-                  "twin_tunnel_" + std::to_string(ticks_per_frame), true, ticks_per_frame);
+  EffectRun run(song_with_marks(21, {{19, 4, 1}, {19, 5, 2}, {19, 6, 3}, {19, 7, 4}, {19, 8, 5}}), 19,
+                "twin_tunnel_" + std::to_string(ticks_per_frame), true, ticks_per_frame);
   run_effect(8);
 
   EXPECT_EQ(song_position, 20);
-  ASSERT_GT(h.frames.size(), 3u);
-  EXPECT_EQ(h.frames.back().position, 19);
+  ASSERT_GT(run.frames.size(), 3u);
+  EXPECT_EQ(run.frames.back().position, 19);
   EXPECT_EQ(sync_flags(), (std::array<int32_t, 5>{1, 1, 1, 1, 1})) << "no flag is read or cleared";
 
   PaletteModel palette;
@@ -91,9 +91,9 @@ TEST_P(TwinTunnelRun, FadesInScrollsAndFadesOutFromRow48) {
   palette.step_in();
   int32_t passes = 0;
   bool fading = false;
-  for (size_t f = 0; f < h.frames.size(); ++f) {
-    const ShownFrame& frame = h.frames[f];
-    const int32_t passes_now = passes_before_frame(h.frames, f, h.start_tick);
+  for (size_t f = 0; f < run.frames.size(); ++f) {
+    const ShownFrame& frame = run.frames[f];
+    const int32_t passes_now = passes_before_frame(run, f);
     if (f >= 2) {
       ASSERT_EQ(passes_now, ticks_per_frame);
     }
@@ -103,13 +103,13 @@ TEST_P(TwinTunnelRun, FadesInScrollsAndFadesOutFromRow48) {
       if (frame.position == 19 && frame.row >= 48) palette.clear_target(), fading = true;
     }
     ASSERT_TRUE(palette.shows(frame.dac)) << "frame " << f;
-    if (f < 3 || f + 1 == h.frames.size()) {
+    if (f < 3 || f + 1 == run.frames.size()) {
       ASSERT_EQ(frame.video, drawn(state_after(passes))) << "frame " << f;
     }
   }
   EXPECT_TRUE(fading);
   for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(target_palette.red[i] | target_palette.green[i] | target_palette.blue[i], 0);
-  EXPECT_EQ(std::vector<uint8_t>(page1, page1 + 64000), h.frames.back().video);
+  EXPECT_EQ(std::vector<uint8_t>(page1, page1 + 64000), run.frames.back().video);
 
   if (ticks_per_frame == 1) {
     // The first frame is drawn after one pass: n = 1, t = 0.01, not the state of entry.
