@@ -2,7 +2,8 @@
 # Runs a program on a virtual X display of its own and, once its window is up, plays a
 # script of actions on it through XTest, as a person at the keyboard would:
 #   drive_window.sh 'sleep 1.5; key F12; await stdout.txt loading; key space' program args...
-# (await: until the file holds the text, at most 60 s)
+# (await: until the file holds the text, at most 60 s; close: the window manager's
+# request to close the window, as a click on its close button sends it)
 # Exits with the program's status (124 when its window never appeared).
 set -u
 actions=$1
@@ -45,6 +46,16 @@ for step in "${steps[@]}"; do
   case "${words[0]:-}" in
     sleep) sleep "${words[1]}" ;;
     key) xdotool key "${words[1]}" ;;
+    close) /usr/bin/python3 - "$window" <<'PY'
+import sys
+from Xlib import X, display, protocol
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1]))
+protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+d.flush()
+PY
+      ;;
     await)
       for _ in $(seq 600); do
         grep -qF "${words[*]:2}" "${words[1]}" 2>/dev/null && break

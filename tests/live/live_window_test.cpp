@@ -88,9 +88,11 @@ TEST(LiveWindow, WarningOnTheTextScreenAndKeysInTheWindow) {
   for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(text_row(screen, row), kWarning[row]);
   EXPECT_EQ(text_row(screen, 5), "");
 
-  RunResult quit = run_in_window(dir, {"a", "b"}, env, "await stdout.txt Press Esc; key Escape");
-  EXPECT_EQ(quit.status, 0);
-  EXPECT_EQ(quit.out, warning_text());
+  for (const char* way_out : {"key Escape", "close"}) {
+    RunResult quit = run_in_window(dir, {"a", "b"}, env, std::string("await stdout.txt Press Esc; ") + way_out);
+    EXPECT_EQ(quit.status, 0) << way_out;
+    EXPECT_EQ(quit.out, warning_text()) << way_out;
+  }
 }
 
 TEST(LiveWindow, ClosingLineStaysOnTheTextScreen) {
