@@ -14,10 +14,14 @@ number_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
 server=$!
 trap 'kill $server 2>/dev/null; rm -f "$number_file"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [ -s "$number_file" ] && break
   sleep 0.05
 done
+if [ ! -s "$number_file" ]; then
+  echo "drive_window: the virtual display did not start" >&2
+  exit 125
+fi
 export DISPLAY=":$(head -1 "$number_file")"
 
 "$@" &
