@@ -8,6 +8,7 @@
 #include "gfx/blit.h"
 #include "gfx/bump_light.h"
 #include "gfx/grid_map.h"
+#include "gfx/pages.h"
 #include "gfx/picture_ops.h"
 #include "gfx/rotozoom.h"
 #include "platform/display.h"
@@ -47,6 +48,19 @@ void BM_RotozoomScreenKeyed(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RotozoomScreenKeyed);
+
+// Zoomed out and turning: much of every row falls outside the source.
+void BM_RotozoomScreenKeyedZoomedOut(benchmark::State& state) {
+  const auto source = noise(kScreenBytes, 1);
+  std::vector<uint8_t> page(kScreenBytes);
+  float angle = 0.5f;
+  for (auto _ : state) {
+    rotozoom_screen_keyed(1.7f, angle, source.data(), page.data(), 0);
+    angle += 0.01f;
+    benchmark::DoNotOptimize(page.data());
+  }
+}
+BENCHMARK(BM_RotozoomScreenKeyedZoomedOut);
 
 void BM_RotozoomTextureRect(benchmark::State& state) {
   const auto texture = noise(65536, 2);
@@ -158,5 +172,24 @@ void BM_SelectColourBank(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectColourBank);
+
+// The feedback smear over a noise page, started afresh every 20 passes so the page
+// does not fade to black.
+void BM_SmearPage(benchmark::State& state) {
+  const auto start = noise(kScreenBytes, 14);
+  auto page = start;
+  int32_t passes = 0;
+  for (auto _ : state) {
+    smear_page(page.data());
+    if (++passes == 20) {
+      state.PauseTiming();
+      page = start;
+      passes = 0;
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(page.data());
+  }
+}
+BENCHMARK(BM_SmearPage);
 
 }  // namespace

@@ -7,7 +7,8 @@
 namespace {
 
 // Walks the visible part of the rectangle; the sprite index is that of the full walk,
-// so clipped pixels still advance it.
+// so clipped pixels still advance it. Every visible pixel is stored, transparent ones
+// unchanged: a branch per pixel would mispredict and keep the loop from vectorising.
 template <typename Combine>
 void blit_visible(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* sprite, uint8_t* page,
                   Combine combine) {
@@ -17,9 +18,11 @@ void blit_visible(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* spr
   const int64_t right = std::min<int64_t>(int64_t{x} + w, kScreenWidth);
   for (int64_t j = top; j < bottom; ++j) {
     const uint8_t* source = sprite + (j - y) * w + (left - x);
-    uint8_t* target = page + j * kScreenWidth;
-    for (int64_t k = left; k < right; ++k, ++source) {
-      if (*source != 0) target[k] = combine(target[k], *source);
+    uint8_t* target = page + j * kScreenWidth + left;
+    for (int64_t k = 0; k < right - left; ++k) {
+      const uint8_t s = source[k];
+      const uint8_t d = target[k];
+      target[k] = s != 0 ? combine(d, s) : d;
     }
   }
 }
@@ -32,9 +35,15 @@ void blit_keyed(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* sprit
 
 void blit_add_clamped(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* sprite,
                       uint8_t* page, int32_t limit) {
-  blit_visible(x, y, w, h, sprite, page, [limit](uint8_t d, uint8_t s) {
-    const int32_t sum = d + s;
-    return static_cast<uint8_t>(sum <= limit ? sum : limit);
+  // A sum is 1 to 510, so sums and limits fit 16 bits, which vectorise twice as wide as 32.
+  if (limit < 0) {
+    blit_visible(x, y, w, h, sprite, page, [limit](uint8_t, uint8_t) { return static_cast<uint8_t>(limit); });
+    return;
+  }
+  const int16_t held = static_cast<int16_t>(std::min(limit, 510));
+  blit_visible(x, y, w, h, sprite, page, [held](uint8_t d, uint8_t s) {
+    const int16_t sum = static_cast<int16_t>(d + s);
+    return static_cast<uint8_t>(sum <= held ? sum : held);
   });
 }
 

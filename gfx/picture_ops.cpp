@@ -8,37 +8,22 @@ void average_with_picture(uint8_t* page, const uint8_t* picture) {
 
 void morph_picture_step(uint8_t* picture, const uint8_t* goal) {
   for (int32_t i = 0; i < kScreenBytes; ++i) {
-    uint8_t p = picture[i];
-    if (goal[i] < p) --p;
-    if (p < goal[i]) ++p;
-    picture[i] = p;
+    const uint8_t p = picture[i];
+    const uint8_t g = goal[i];
+    picture[i] = static_cast<uint8_t>(p + (p < g) - (g < p));
   }
 }
 
-namespace {
-
-// Per mask value: the bank's first colour, and whether the value selects a bank at all.
-struct ColourBanks {
-  uint8_t first_colour[256] = {};
-  bool selects[256] = {};
-  constexpr ColourBanks() {
-    const uint8_t masks[] = {40, 96, 160, 224};
-    for (int32_t bank = 0; bank < 4; ++bank) {
-      first_colour[masks[bank]] = static_cast<uint8_t>(bank * 64);
-      selects[masks[bank]] = true;
-    }
-  }
-};
-constexpr ColourBanks kColourBanks;
-
-}  // namespace
-
 void select_colour_bank(const uint8_t* source, uint8_t* destination, const uint8_t* mask) {
-  // Written without a branch per pixel: the mask changes too often to predict.
+  // Four comparisons rather than a table look-up, and a store whether lit or not: the
+  // mask changes too often for a branch, and this way the loop vectorises.
   for (int32_t i = 0; i < kScreenBytes; ++i) {
     const uint8_t s = source[i];
     const uint8_t m = mask[i];
-    const bool lit = (s != 0) & kColourBanks.selects[m];
-    destination[i] = lit ? static_cast<uint8_t>(s + kColourBanks.first_colour[m]) : destination[i];
+    const bool selects = (m == 40) | (m == 96) | (m == 160) | (m == 224);
+    const uint8_t first_colour = static_cast<uint8_t>((m == 96 ? 64 : 0) | (m == 160 ? 128 : 0) | (m == 224 ? 192 : 0));
+    const uint8_t d = destination[i];
+    const bool lit = (s != 0) & selects;
+    destination[i] = lit ? static_cast<uint8_t>(s + first_colour) : d;
   }
 }

@@ -25,21 +25,73 @@ RotozoomWalk set_up_walk(float zoom, float angle, int32_t centre_u, int32_t cent
   return {c, s, u, v};
 }
 
+int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((b - 1 - a) / b); }  // b > 0
+
+// The columns x of 0..319 where lo <= start + x * step < hi, as [first, end); empty when
+// first >= end. Needs the walk not to wrap along the row.
+struct Span {
+  int64_t first, end;
+};
+Span columns_within(int64_t start, int64_t step, int64_t lo, int64_t hi) {
+  Span span{0, kScreenWidth};
+  if (step > 0) {
+    span = {-floor_div(start - lo, step), -floor_div(start - hi, step)};
+  } else if (step < 0) {
+    span = {floor_div(start - hi, -step) + 1, floor_div(start - lo, -step) + 1};
+  } else if (start < lo || start >= hi) {
+    span.end = 0;
+  }
+  return {std::max<int64_t>(span.first, 0), std::min<int64_t>(span.end, kScreenWidth)};
+}
+
+// Whether start + x * step stays a 32-bit value for every column, so that the wrapping
+// 16.16 sum is the plain one.
+bool stays_in_32_bits(int64_t start, int64_t step) {
+  const int64_t last = start + step * (kScreenWidth - 1);
+  return last >= INT32_MIN && last <= INT32_MAX;
+}
+
 }  // namespace
 
 void rotozoom_screen_keyed(float zoom, float angle, const uint8_t* source, uint8_t* destination,
                            int32_t key) {
   RotozoomWalk w = set_up_walk(zoom, angle, 160, 100, 160, 100);
+  const int64_t u_step = static_cast<int32_t>(w.c);
+  const int64_t v_step = -int64_t{static_cast<int32_t>(w.s)};
   for (int32_t y = 0; y < kScreenHeight; ++y) {
-    uint32_t u = w.u_start;
-    uint32_t v = w.v_start;
     uint8_t* row = destination + y * kScreenWidth;
-    for (int32_t x = 0; x < kScreenWidth; ++x, u += w.c, v -= w.s) {
-      const int32_t su = fixed_whole(u);
-      const int32_t sv = fixed_whole(v);
-      if (su < 1 || su > 319 || sv < 1 || sv > 199) continue;
-      const uint8_t texel = source[sv * kScreenWidth + su];
-      if (texel != key) row[x] = texel;
+    const int64_t u_start = static_cast<int32_t>(w.u_start);
+    const int64_t v_start = static_cast<int32_t>(w.v_start);
+    // Source columns 1..319 and rows 1..199 are 16.16 values in [1 << 16, 320 << 16) and
+    // [1 << 16, 200 << 16): along a row that does not wrap, one span of x for each.
+    if (stays_in_32_bits(u_start, u_step) && stays_in_32_bits(v_start, v_step)) {
+      const Span across = columns_within(u_start, u_step, int64_t{1} << 16, int64_t{320} << 16);
+      const Span down = columns_within(v_start, v_step, int64_t{1} << 16, int64_t{200} << 16);
+      const int64_t first = std::max(across.first, down.first);
+      const int64_t end = std::min(across.end, down.end);
+      uint32_t u = w.u_start + static_cast<uint32_t>(first) * w.c;
+      uint32_t v = w.v_start - static_cast<uint32_t>(first) * w.s;
+      if (key < 0 || key > 255) {  // no texel matches the key
+        for (int64_t x = first; x < end; ++x, u += w.c, v -= w.s) {
+          row[x] = source[fixed_whole(v) * kScreenWidth + fixed_whole(u)];
+        }
+      } else {
+        for (int64_t x = first; x < end; ++x, u += w.c, v -= w.s) {
+          const uint8_t texel = source[fixed_whole(v) * kScreenWidth + fixed_whole(u)];
+          const uint8_t old = row[x];
+          row[x] = texel != key ? texel : old;
+        }
+      }
+    } else {  // the sums wrap along the row: each pixel tests its own position
+      uint32_t u = w.u_start;
+      uint32_t v = w.v_start;
+      for (int32_t x = 0; x < kScreenWidth; ++x, u += w.c, v -= w.s) {
+        const int32_t su = fixed_whole(u);
+        const int32_t sv = fixed_whole(v);
+        if (su < 1 || su > 319 || sv < 1 || sv > 199) continue;
+        const uint8_t texel = source[sv * kScreenWidth + su];
+        if (texel != key) row[x] = texel;
+      }
     }
     w.u_start += w.s;
     w.v_start += w.c;

@@ -60,14 +60,21 @@ TEST(BlitCombine, AddHeldAtTheLimitAndAverageRoundedDown) {
   const Case cases[] = {
       {60, 10, 63, 63, 35}, {100, 1, 63, 63, 50},  {100, 0, 63, 100, 100}, {10, 20, 255, 30, 15},
       {250, 5, 255, 255, 127}, {255, 255, 255, 255, 255}, {10, 21, 255, 31, 15}, {63, 0, 255, 63, 63},
+      {255, 255, 1000, 254, 255},  // a limit past any sum: the sum's low byte
+      {100, 1, -2, 254, 50},       // a limit below any sum: the limit's low byte
   };
   for (const Case& c : cases) {
+    // A row of 40 such pixels, so the loop runs as it does over whole pictures.
+    const Bytes sprite(40, c.sprite);
     Bytes added = filled_page(c.page), averaged = filled_page(c.page);
-    blit_add_clamped(100, 50, 1, 1, &c.sprite, added.data(), c.limit);
-    blit_average(100, 50, 1, 1, &c.sprite, averaged.data());
-    EXPECT_EQ(at(added, 100, 50), c.added) << int(c.page) << "+" << int(c.sprite);
-    EXPECT_EQ(at(averaged, 100, 50), c.averaged) << int(c.page) << "+" << int(c.sprite);
-    EXPECT_EQ(at(added, 101, 50), c.page);
+    blit_add_clamped(100, 50, 40, 1, sprite.data(), added.data(), c.limit);
+    blit_average(100, 50, 40, 1, sprite.data(), averaged.data());
+    for (int32_t x = 100; x < 140; ++x) {
+      ASSERT_EQ(at(added, x, 50), c.added) << int(c.page) << "+" << int(c.sprite) << " limit " << c.limit;
+      ASSERT_EQ(at(averaged, x, 50), c.averaged) << int(c.page) << "+" << int(c.sprite);
+    }
+    EXPECT_EQ(at(added, 140, 50), c.page);
+    EXPECT_EQ(at(added, 99, 50), c.page);
   }
 }
 

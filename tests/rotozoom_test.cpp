@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "gfx/fixed_point.h"
 #include "tests/gfx_test_pages.h"
@@ -82,6 +83,56 @@ TEST(RotozoomScreen, QuarterTurnTakesItsStepsFromDoubleArithmetic) {
   rotozoom_screen_keyed(1.0f, quarter, rows.data(), page.data(), -1);
   EXPECT_EQ(at(page, 1, 7), 1);
   EXPECT_EQ(at(page, 200, 7), 199);
+}
+
+// The screen rotozoomer as first written: every pixel tests its own source position.
+void rotozoom_screen_keyed_pixel_by_pixel(float zoom, float angle, const uint8_t* source, uint8_t* destination,
+                                          int32_t key) {
+  const double scale = 65536.0 * static_cast<double>(zoom);
+  const double turn = -static_cast<double>(angle);
+  const uint32_t c = static_cast<uint32_t>(trunc_to_int32(scale * std::cos(turn)));
+  const uint32_t s = static_cast<uint32_t>(trunc_to_int32(scale * std::sin(turn)));
+  uint32_t u_row = 160u * 65536u - (c + s) * 160u;
+  uint32_t v_row = 100u * 65536u - (c - s) * 100u;
+  for (int32_t y = 0; y < kScreenHeight; ++y, u_row += s, v_row += c) {
+    uint32_t u = u_row, v = v_row;
+    for (int32_t x = 0; x < kScreenWidth; ++x, u += c, v -= s) {
+      const int32_t su = fixed_whole(u), sv = fixed_whole(v);
+      if (su < 1 || su > 319 || sv < 1 || sv > 199) continue;
+      const uint8_t texel = source[sv * kScreenWidth + su];
+      if (texel != key) destination[y * kScreenWidth + x] = texel;
+    }
+  }
+}
+
+TEST(RotozoomScreen, ClipsEachRowAsThePixelByPixelTestWould) {
+  // Zooms that land source positions exactly on the edges, none or all of a row in range
+  // (zoom 0), steps that wrap around 32 bits within a row, and the indefinite step.
+  std::vector<float> zooms = {1.0f, 0.5f, 2.0f, 0.25f, 0.94f, 0.9f, 1.7f, -1.0f, 0.0f, 1e-6f,
+                              3.0f, 100.0f, 1e4f, 3.3e4f, 1e9f, NAN, INFINITY};
+  std::vector<float> angles = {0.0f, static_cast<float>(M_PI / 2), static_cast<float>(M_PI),
+                               static_cast<float>(-M_PI / 2), static_cast<float>(M_PI / 4), 0.01f, 2.5f};
+  uint32_t state = 99;
+  const auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int32_t i = 0; i < 40; ++i) {
+    zooms.push_back(std::ldexp(static_cast<float>(next() % 4096) / 4096.0f, static_cast<int>(next() % 24) - 12));
+  }
+  for (int32_t i = 0; i < 20; ++i) zooms.push_back(static_cast<float>(next() % 256) / 64.0f);
+  for (int32_t i = 0; i < 8; ++i) angles.push_back(static_cast<float>(next() % 100000) / 100000.0f * 7.0f - 3.5f);
+  const Bytes source = pattern_bytes(kScreenBytes, 5);
+  const Bytes before = pattern_bytes(kScreenBytes, 6);
+  for (const float zoom : zooms) {
+    for (const float angle : angles) {
+      const int32_t key = static_cast<int32_t>(next() % 3) - 1;  // -1, 0 or 1
+      Bytes expected = before, page = before;
+      rotozoom_screen_keyed_pixel_by_pixel(zoom, angle, source.data(), expected.data(), key);
+      rotozoom_screen_keyed(zoom, angle, source.data(), page.data(), key);
+      ASSERT_EQ(page, expected) << "zoom " << zoom << " angle " << angle << " key " << key;
+    }
+  }
 }
 
 TEST(FixedPoint, TruncationTowardZeroAndTheIndefiniteValue) {
