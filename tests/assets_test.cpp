@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -77,6 +78,35 @@ TEST(BlurPass, WalksDownwardInPlaceAndReadsZeroBeyondTheEnd) {
   std::vector<uint8_t> dark(64000, 2);
   blur_pass(dark.data());
   EXPECT_EQ(dark[1000], 0);
+}
+
+// The passes run side by side must give each frame exactly as passes run one by one.
+TEST(BlurPass, FramesAllAtOnceMatchPassesOneByOne) {
+  struct Picture {
+    const char* what;
+    uint8_t (*pixel)(int32_t i, uint32_t noise);
+  };
+  const Picture pictures[] = {
+      {"noise", [](int32_t, uint32_t noise) { return static_cast<uint8_t>(noise >> 24); }},
+      {"white", [](int32_t, uint32_t) { return uint8_t{255}; }},
+      {"dark with sparks", [](int32_t i, uint32_t noise) { return static_cast<uint8_t>(i % 97 ? noise >> 30 : 250); }},
+      {"bright ends", [](int32_t i, uint32_t) { return static_cast<uint8_t>(i < 5 || i > 63990 ? 255 : 9); }},
+  };
+  for (const Picture& picture : pictures) {
+    std::vector<uint8_t> p(64000);
+    uint32_t noise = 12345;
+    for (int32_t i = 0; i < 64000; ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      p[i] = picture.pixel(i, noise);
+    }
+    std::vector<uint8_t> one_by_one = p, frames(64000 * kBlurFrames, 0xEE);
+    blur_frames(p.data(), frames.data());
+    for (int32_t j = 0; j < kBlurFrames; ++j) {
+      ASSERT_EQ(0, std::memcmp(frames.data() + 64000 * j, one_by_one.data(), 64000)) << picture.what << " frame " << j;
+      blur_pass(one_by_one.data());
+    }
+    EXPECT_EQ(p, one_by_one) << picture.what;
+  }
 }
 
 TEST(GreetingCuts, FillBothStoresExactly) {
