@@ -260,24 +260,38 @@ void blur_frames(uint8_t* picture, uint8_t* frames) {
 
 // Maps around the screen centre: depth and angle for tunnels, radius and angle for
 // rings. Angles run through 256 steps a turn; a truncated value wraps to a byte.
+// A point mirrored across either axis has the same distance and the opposite angle:
+// y / x changes sign exactly, and so do the arc tangent and the truncation, while the
+// cosines stay the same. So the square roots, arc tangents and cosines are taken once
+// for the four points (+-x, +-y).
 void compute_polar_maps() {
   constexpr double kTurn = 6.283185307179586;
-  const int32_t centre = 100 * 320 + 160;
-  for (int32_t y = -100; y <= 99; ++y) {
-    for (int32_t x = -160; x <= 159; ++x) {
-      const double r = std::sqrt(static_cast<double>(x * x + y * y));
-      const double x_safe = x == 0 ? static_cast<double>(0.001f) : x;
-      const double a = std::atan(y / x_safe);
-      const int32_t h = x >= 0 ? 128 : 0;
-      const int32_t i = (y + 100) * 320 + (x + 160);
-      const int32_t angle_byte = static_cast<int32_t>(a * 256.0 / kTurn) + h;
-      polar2_depth[i] = i == centre ? std::numeric_limits<int32_t>::min()
-                                    : static_cast<int32_t>(10000.0 / r + 30.0 * std::cos(8.0 * a));
-      polar2_angle[i] = static_cast<int32_t>(y + 20.0 * std::cos(a * 256.0 / kTurn)) + h;
-      polar3_depth[i] = i == centre ? 0 : static_cast<uint8_t>(static_cast<int32_t>(5000.0 / r));
-      polar3_angle[i] = static_cast<uint8_t>(angle_byte);
-      polar4_radius[i] = static_cast<uint8_t>(static_cast<int32_t>(r + 40.0 * std::cos(4.0 * a)));
-      polar4_angle[i] = static_cast<uint8_t>(angle_byte);
+  for (int32_t ay = 0; ay <= 100; ++ay) {
+    for (int32_t ax = 0; ax <= 160; ++ax) {
+      const double r = std::sqrt(static_cast<double>(ax * ax + ay * ay));
+      const double x_safe = ax == 0 ? static_cast<double>(0.001f) : ax;
+      const double a = std::atan(ay / x_safe);  // the angle of (|x|, |y|), 0 to a quarter turn
+      const double cos_8a = std::cos(8.0 * a);
+      const double cos_4a = std::cos(4.0 * a);
+      const double cos_steps = std::cos(a * 256.0 / kTurn);
+      const int32_t steps = static_cast<int32_t>(a * 256.0 / kTurn);
+      const bool centre = ax == 0 && ay == 0;
+      for (const int32_t y : {ay, -ay}) {
+        for (const int32_t x : {ax, -ax}) {
+          // The screen runs from -160 to 159 and -100 to 99; 0 is its own mirror.
+          if (x > 159 || y > 99 || (x < 0 && ax == 0) || (y < 0 && ay == 0)) continue;
+          const int32_t i = (y + 100) * 320 + (x + 160);
+          const int32_t h = x >= 0 ? 128 : 0;
+          const int32_t angle_byte = ((x < 0) != (y < 0) ? -steps : steps) + h;
+          polar2_depth[i] = centre ? std::numeric_limits<int32_t>::min()
+                                   : static_cast<int32_t>(10000.0 / r + 30.0 * cos_8a);
+          polar2_angle[i] = static_cast<int32_t>(y + 20.0 * cos_steps) + h;
+          polar3_depth[i] = centre ? 0 : static_cast<uint8_t>(static_cast<int32_t>(5000.0 / r));
+          polar3_angle[i] = static_cast<uint8_t>(angle_byte);
+          polar4_radius[i] = static_cast<uint8_t>(static_cast<int32_t>(r + 40.0 * cos_4a));
+          polar4_angle[i] = static_cast<uint8_t>(angle_byte);
+        }
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 // The precalculated maps and the blur that the asset loading makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -42,6 +43,30 @@ TEST_F(Maps, PolarMapsAtNamedPoints) {
     EXPECT_EQ(values[c.map], c.value) << "map " << c.map << " at (" << c.x << ", " << c.y << ")";
   }
   EXPECT_EQ(polar4_angle[at(0, 1)], 191);
+}
+
+// The maps are filled a quarter at a time through mirroring; every pixel must be what
+// its own square root, arc tangent and cosines give.
+TEST_F(Maps, EveryPixelAsComputedOnItsOwn) {
+  constexpr double kTurn = 6.283185307179586;
+  for (int32_t y = -100; y <= 99; ++y) {
+    for (int32_t x = -160; x <= 159; ++x) {
+      const double r = std::sqrt(static_cast<double>(x * x + y * y));
+      const double a = std::atan(y / (x == 0 ? static_cast<double>(0.001f) : x));
+      const int32_t h = x >= 0 ? 128 : 0;
+      const bool centre = x == 0 && y == 0;
+      const int32_t i = at(x, y);
+      ASSERT_EQ(polar2_depth[i], centre ? std::numeric_limits<int32_t>::min()
+                                        : static_cast<int32_t>(10000.0 / r + 30.0 * std::cos(8.0 * a)))
+          << x << "," << y;
+      ASSERT_EQ(polar2_angle[i], static_cast<int32_t>(y + 20.0 * std::cos(a * 256.0 / kTurn)) + h) << x << "," << y;
+      ASSERT_EQ(polar3_depth[i], centre ? 0 : static_cast<uint8_t>(static_cast<int32_t>(5000.0 / r))) << x << "," << y;
+      ASSERT_EQ(polar3_angle[i], static_cast<uint8_t>(static_cast<int32_t>(a * 256.0 / kTurn) + h)) << x << "," << y;
+      ASSERT_EQ(polar4_radius[i], static_cast<uint8_t>(static_cast<int32_t>(r + 40.0 * std::cos(4.0 * a))))
+          << x << "," << y;
+      ASSERT_EQ(polar4_angle[i], polar3_angle[i]) << x << "," << y;
+    }
+  }
 }
 
 TEST_F(Maps, AngleBytesNeverHitTheAxes) {
