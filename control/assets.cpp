@@ -1,5 +1,6 @@
 #include "control/assets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -113,10 +114,7 @@ void load_pictures() {
                  {"daqol.pcx", img_daqol},   {"zmp3.pcx", img_zmp3},     {"qol.pcx", img_qol}};
   for (const auto& s : screens) load_pcx_screen_at(s.name, s.picture, 0);
 
-  for (int32_t j = 0; j < kBlurFrames; ++j) {
-    std::memcpy(qol_blur_frames + static_cast<size_t>(kScreenBytes) * j, img_qol, kScreenBytes);
-    blur_pass(img_qol);
-  }
+  blur_frames(img_qol, qol_blur_frames);
 
   load_pcx_screen_at("greets.pcx", page1, 0);
   for (const GreetingCut& c : greeting_cuts)
@@ -190,35 +188,112 @@ void blur_pass(uint8_t* p) {
   }
 }
 
-// Maps around the screen centre: depth and angle for tunnels, radius and angle for
-// rings. Angles run through 256 steps a turn; a truncated value wraps to a byte.
-void compute_polar_maps() {
-  constexpr double kTurn = 6.283185307179586;
-  auto for_each_point = [](auto&& fill) {
-    for (int32_t y = -100; y <= 99; ++y) {
-      for (int32_t x = -160; x <= 159; ++x) {
-        const double r = std::sqrt(static_cast<double>(x * x + y * y));
-        const double x_safe = x == 0 ? static_cast<double>(0.001f) : x;
-        const double a = std::atan(y / x_safe);
-        const int32_t h = x >= 0 ? 128 : 0;
-        fill((y + 100) * 320 + (x + 160), r, a, h, y);
+namespace {
+
+// The pixels a blur pass changes; the three before and the one after keep their values.
+constexpr int32_t kFirstBlurred = 3;
+constexpr int32_t kLastBlurred = kScreenBytes - 2;
+// Pass j + 1 needs the two pixels below its own as pass j left them, so it could trail
+// pass j by three pixels; at ten it reads them eight steps after they were written,
+// when they are no longer in flight to memory.
+constexpr int32_t kPassLag = 10;
+// The passes side by side as lanes of whole vectors: kBlurFrames rounded up.
+constexpr int32_t kBlurLanes = (kBlurFrames + 7) / 8 * 8;
+// Rows of sums kept, enough to reach kPassLag - 2 steps back.
+constexpr int32_t kSumRows = 16;
+
+// A pixel no pass changes: the first three, the last, and 0 beyond either end.
+int32_t unchanged_pixel(const uint8_t* picture, int32_t i) {
+  return i >= 0 && i < kScreenBytes ? picture[i] : 0;
+}
+
+}  // namespace
+
+// All passes walk down the picture together, one pixel a step, pass j at pixel p + 10j
+// when pass 0 is at p, so each step is a vector of independent pixels. Row `step` of
+// `sums` holds at slot j + 1 the sum of the two pixels pass j wrote last, and at slot 0
+// the sum of two pixels of the first frame: slot j of an older row is then the sum of
+// the two pixels below pass j's in the frame it reads.
+void blur_frames(uint8_t* picture, uint8_t* frames) {
+  std::memcpy(frames, picture, kScreenBytes);
+  const uint8_t* first = frames;
+  // Where pass j writes pixel i: frame j + 1, the last pass into the picture.
+  auto written = [picture, frames](int32_t j, int32_t i) -> uint8_t& {
+    return j + 1 < kBlurFrames ? frames[static_cast<size_t>(kScreenBytes) * (j + 1) + i] : picture[i];
+  };
+  for (int32_t j = 0; j < kBlurFrames; ++j)
+    for (int32_t i : {0, 1, 2, kScreenBytes - 1}) written(j, i) = first[i];
+  alignas(64) uint16_t sums[kSumRows][kBlurLanes + 8] = {};
+  uint16_t last[kBlurLanes] = {}, next[kBlurLanes];
+  // From kPassLag pixels above the last, so that pass 0's first sums are there too.
+  int32_t step = 0;
+  for (int32_t p = kLastBlurred + kPassLag; p >= kFirstBlurred - kPassLag * (kBlurFrames - 1); --p, ++step) {
+    uint16_t* row = sums[step % kSumRows];
+    const uint16_t* own = sums[(step + kSumRows - 1) % kSumRows] + 1;
+    const uint16_t* below = sums[(step + kSumRows - (kPassLag - 2)) % kSumRows];
+    // ((sum >> 2) - 3), not below 0, as a subtraction that stops at 0 and a shift.
+    for (int32_t j = 0; j < kBlurLanes; ++j) {
+      const uint16_t sum = static_cast<uint16_t>(own[j] + below[j]);
+      const uint16_t above_12 = static_cast<uint16_t>(sum > 12 ? sum - 12 : 0);
+      next[j] = static_cast<uint16_t>(above_12 >> 2);
+    }
+    if (p >= kFirstBlurred && p + kPassLag * (kBlurFrames - 1) <= kLastBlurred) {
+#pragma GCC unroll 32
+      for (int32_t j = 0; j < kBlurFrames; ++j) written(j, p + kPassLag * j) = static_cast<uint8_t>(next[j]);
+    } else {
+      // A pass not yet started or already ended sees the pixels it does not change.
+      for (int32_t j = 0; j < kBlurFrames; ++j) {
+        const int32_t q = p + kPassLag * j;
+        if (q < kFirstBlurred || q > kLastBlurred)
+          next[j] = static_cast<uint16_t>(unchanged_pixel(first, q));
+        else
+          written(j, q) = static_cast<uint8_t>(next[j]);
       }
     }
-  };
-  const int32_t centre = 100 * 320 + 160;
-  for_each_point([](int32_t i, double r, double a, int32_t h, int32_t y) {
-    polar2_depth[i] = i == centre ? std::numeric_limits<int32_t>::min()
-                                  : static_cast<int32_t>(10000.0 / r + 30.0 * std::cos(8.0 * a));
-    polar2_angle[i] = static_cast<int32_t>(y + 20.0 * std::cos(a * 256.0 / kTurn)) + h;
-  });
-  for_each_point([](int32_t i, double r, double a, int32_t h, int32_t) {
-    polar3_depth[i] = i == centre ? 0 : static_cast<uint8_t>(static_cast<int32_t>(5000.0 / r));
-    polar3_angle[i] = static_cast<uint8_t>(static_cast<int32_t>(a * 256.0 / kTurn) + h);
-  });
-  for_each_point([](int32_t i, double r, double a, int32_t h, int32_t) {
-    polar4_radius[i] = static_cast<uint8_t>(static_cast<int32_t>(r + 40.0 * std::cos(4.0 * a)));
-    polar4_angle[i] = static_cast<uint8_t>(static_cast<int32_t>(a * 256.0 / kTurn) + h);
-  });
+    row[0] = static_cast<uint16_t>(unchanged_pixel(first, p - kPassLag) + unchanged_pixel(first, p - kPassLag + 1));
+    for (int32_t j = 0; j < kBlurLanes; ++j) {
+      row[j + 1] = static_cast<uint16_t>(next[j] + last[j]);
+      last[j] = next[j];
+    }
+  }
+}
+
+// Maps around the screen centre: depth and angle for tunnels, radius and angle for
+// rings. Angles run through 256 steps a turn; a truncated value wraps to a byte.
+// A point mirrored across either axis has the same distance and the opposite angle:
+// y / x changes sign exactly, and so do the arc tangent and the truncation, while the
+// cosines stay the same. So the square roots, arc tangents and cosines are taken once
+// for the four points (+-x, +-y).
+void compute_polar_maps() {
+  constexpr double kTurn = 6.283185307179586;
+  for (int32_t ay = 0; ay <= 100; ++ay) {
+    for (int32_t ax = 0; ax <= 160; ++ax) {
+      const double r = std::sqrt(static_cast<double>(ax * ax + ay * ay));
+      const double x_safe = ax == 0 ? static_cast<double>(0.001f) : ax;
+      const double a = std::atan(ay / x_safe);  // the angle of (|x|, |y|), 0 to a quarter turn
+      const double cos_8a = std::cos(8.0 * a);
+      const double cos_4a = std::cos(4.0 * a);
+      const double cos_steps = std::cos(a * 256.0 / kTurn);
+      const int32_t steps = static_cast<int32_t>(a * 256.0 / kTurn);
+      const bool centre = ax == 0 && ay == 0;
+      for (const int32_t y : {ay, -ay}) {
+        for (const int32_t x : {ax, -ax}) {
+          // The screen runs from -160 to 159 and -100 to 99; 0 is its own mirror.
+          if (x > 159 || y > 99 || (x < 0 && ax == 0) || (y < 0 && ay == 0)) continue;
+          const int32_t i = (y + 100) * 320 + (x + 160);
+          const int32_t h = x >= 0 ? 128 : 0;
+          const int32_t angle_byte = ((x < 0) != (y < 0) ? -steps : steps) + h;
+          polar2_depth[i] = centre ? std::numeric_limits<int32_t>::min()
+                                   : static_cast<int32_t>(10000.0 / r + 30.0 * cos_8a);
+          polar2_angle[i] = static_cast<int32_t>(y + 20.0 * cos_steps) + h;
+          polar3_depth[i] = centre ? 0 : static_cast<uint8_t>(static_cast<int32_t>(5000.0 / r));
+          polar3_angle[i] = static_cast<uint8_t>(angle_byte);
+          polar4_radius[i] = static_cast<uint8_t>(static_cast<int32_t>(r + 40.0 * cos_4a));
+          polar4_angle[i] = static_cast<uint8_t>(angle_byte);
+        }
+      }
+    }
+  }
 }
 
 void compute_glow_map() {

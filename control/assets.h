@@ -99,5 +99,8 @@ void allocate_asset_buffers();
 
 // The precalculations, each on its own.
 void blur_pass(uint8_t* picture);  // one pass over 64000 bytes, in place
+// kBlurFrames passes: frame j of `frames` gets the picture after j passes, and the
+// picture ends after all of them (the same as copying and calling blur_pass in turn).
+void blur_frames(uint8_t* picture, uint8_t* frames);
 void compute_polar_maps();
 void compute_glow_map();

@@ -1,7 +1,10 @@
 #include "gfx/pcx.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/console.h"
 #include "platform/data_files.h"
@@ -10,34 +13,62 @@
 
 namespace {
 
+// The bytes of a file read whole, handed out one at a time like getc: -1 past the end.
+struct MemoryBytes {
+  const uint8_t* data;
+  size_t size;
+  size_t position;
+  int next() { return position < size ? data[position++] : -1; }
+};
+
+// An open file, byte by byte, for callers that keep the file.
+struct FileBytes {
+  std::FILE* file;
+  int next() {
+    const int c = std::getc(file);
+    return c == EOF ? -1 : c;
+  }
+};
+
 struct PcxRun {
   int32_t length;
   uint8_t value;
 };
 
-// One code byte, and the value byte after it for a run; false at the end of the file.
-bool read_run(std::FILE* file, PcxRun& run) {
-  const int code = std::getc(file);
-  if (code == EOF) return false;
+// One code byte, and the value byte after it for a run; false at the end of the input.
+template <class Bytes>
+bool read_run(Bytes& bytes, PcxRun& run) {
+  const int code = bytes.next();
+  if (code < 0) return false;
   if ((code & 0xC0) != 0xC0) {
     run = {1, static_cast<uint8_t>(code)};
     return true;
   }
-  const int value = std::getc(file);
-  if (value == EOF) return false;
+  const int value = bytes.next();
+  if (value < 0) return false;
   run = {code & 0x3F, static_cast<uint8_t>(value)};
   return true;
 }
 
-void decode_stream(std::FILE* file, int64_t count, uint8_t* destination) {
+template <class Bytes>
+void decode_stream(Bytes& source, int64_t count, uint8_t* destination) {
+  Bytes bytes = source;  // a copy the pixel stores cannot touch, so it stays in registers
   int64_t index = 0;
-  PcxRun run{};
-  while (index < count && read_run(file, run)) {
-    const int64_t length = std::min<int64_t>(run.length, count - index);
-    std::memset(destination + index, run.value, static_cast<size_t>(length));
+  while (index < count) {
+    const int code = bytes.next();
+    if (code < 0) break;
+    if ((code & 0xC0) != 0xC0) {
+      destination[index++] = static_cast<uint8_t>(code);  // one pixel, the commonest case: no call
+      continue;
+    }
+    const int value = bytes.next();
+    if (value < 0) break;
+    const int64_t length = std::min<int64_t>(code & 0x3F, count - index);
+    std::memset(destination + index, value, static_cast<size_t>(length));
     index += length;
   }
   if (index < count) std::memset(destination + index, 0, static_cast<size_t>(count - index));
+  source = bytes;
 }
 
 std::FILE* open_or_exit(const char* name) {
@@ -50,30 +81,71 @@ std::FILE* open_or_exit(const char* name) {
   return file;
 }
 
-// Decodes from file byte `position`; a position the file cannot seek to decodes
-// nothing, which leaves the destination 0.
-void decode_from(std::FILE* file, int64_t position, int64_t count, uint8_t* destination) {
-  if (position >= 0 && std::fseek(file, static_cast<long>(position), SEEK_SET) == 0) {
-    decode_stream(file, count, destination);
-  } else {
-    std::memset(destination, 0, static_cast<size_t>(count));
+struct WholeFile {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size;
+};
+
+// The whole file: one read of the size the file reports, then more in doubling blocks
+// until one comes back short (the size reported can be wrong for files that are not
+// plain files); a read error ends the bytes where it happens.
+WholeFile read_whole_file(const char* name) {
+  std::FILE* file = open_or_exit(name);
+  struct stat status {};
+  const bool plain = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+  size_t capacity = (plain ? static_cast<size_t>(status.st_size) : 0) + 1;
+  WholeFile whole{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0};
+  for (;;) {
+    whole.size += std::fread(whole.bytes.get() + whole.size, 1, capacity - whole.size, file);
+    if (whole.size < capacity) break;
+    capacity *= 2;
+    auto larger = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+    std::memcpy(larger.get(), whole.bytes.get(), whole.size);
+    whole.bytes = std::move(larger);
   }
+  std::fclose(file);
+  return whole;
+}
+
+// Decodes from byte `position`; a position outside the file decodes nothing, which
+// leaves the destination 0. While 16 pixels and two bytes are left, a run stores 16
+// pixels at once, with no call for the short runs most are: the pixels past its end
+// are stored again by the codes after it, or by the end of the decoding.
+void decode_from(const WholeFile& file, int64_t position, int64_t count, uint8_t* destination) {
+  const uint8_t* data = file.bytes.get();
+  const size_t size = file.size;
+  size_t at = position >= 0 && position < static_cast<int64_t>(size) ? static_cast<size_t>(position) : size;
+  int64_t index = 0;
+  while (count - index >= 16 && at + 1 < size) {
+    const uint8_t code = data[at];
+    if ((code & 0xC0) != 0xC0) {
+      destination[index++] = code;
+      at += 1;
+      continue;
+    }
+    const uint8_t value = data[at + 1];
+    at += 2;
+    const int64_t length = std::min<int64_t>(code & 0x3F, count - index);
+    uint8_t block[16];
+    std::memset(block, value, sizeof block);
+    std::memcpy(destination + index, block, sizeof block);
+    if (length > 16) std::memset(destination + index + 16, value, static_cast<size_t>(length - 16));
+    index += length;
+  }
+  MemoryBytes rest{data, size, at};
+  decode_stream(rest, count - index, destination + index);
 }
 
 void decode_file(const char* name, int64_t position, int64_t count, uint8_t* destination) {
-  std::FILE* file = open_or_exit(name);
-  decode_from(file, position, count, destination);
-  std::fclose(file);
+  decode_from(read_whole_file(name), position, count, destination);
 }
 
-void read_palette_from_end(std::FILE* file, uint8_t* palette) {
-  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  const long missing = size < kPaletteBytes ? kPaletteBytes - std::max(size, 0L) : 0;
-  size_t got = 0;
-  if (std::fseek(file, size - (kPaletteBytes - missing), SEEK_SET) == 0)
-    got = std::fread(palette + missing, 1, static_cast<size_t>(kPaletteBytes - missing), file);
-  std::memset(palette, 0, static_cast<size_t>(missing));
-  std::memset(palette + missing + got, 0, static_cast<size_t>(kPaletteBytes - missing) - got);
+// The last 768 bytes, scaled to 6 bits; the bytes a shorter file lacks are 0 at the front.
+void palette_from_tail(const uint8_t* tail, size_t size, uint8_t* palette) {
+  const size_t kept = std::min<size_t>(size, kPaletteBytes);
+  const size_t missing = kPaletteBytes - kept;
+  std::memset(palette, 0, missing);
+  std::memcpy(palette + missing, tail + size - kept, kept);
   for (int32_t k = 0; k < kPaletteBytes; ++k) palette[k] = static_cast<uint8_t>(palette[k] / 4);
 }
 
@@ -84,7 +156,8 @@ int64_t pixel_count(int32_t width, int32_t height) {
 }  // namespace
 
 void decode_pcx_rle(std::FILE* file, int32_t count, uint8_t* destination) {
-  decode_stream(file, count, destination);
+  FileBytes bytes{file};
+  decode_stream(bytes, count, destination);
 }
 
 void load_pcx_screen_at(const char* name, uint8_t* destination, int32_t extra_offset) {
@@ -96,16 +169,23 @@ void load_pcx_texture(const char* name, uint8_t* destination) {
 }
 
 void load_pcx_screen_with_palette(const char* name, uint8_t* destination, uint8_t* palette) {
-  std::FILE* file = open_or_exit(name);
+  const WholeFile file = read_whole_file(name);
   decode_from(file, kPcxHeaderBytes, kScreenBytes, destination);
-  read_palette_from_end(file, palette);
-  std::fclose(file);
+  palette_from_tail(file.bytes.get(), file.size, palette);
 }
 
 void load_pcx_palette(const char* name, uint8_t* palette) {
+  // Only the tail is read: a texture's palette comes without its pixels.
   std::FILE* file = open_or_exit(name);
-  read_palette_from_end(file, palette);
+  const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
+  const long kept = std::clamp(size, 0L, long{kPaletteBytes});
+  uint8_t tail[kPaletteBytes];
+  size_t got = 0;
+  if (std::fseek(file, size - kept, SEEK_SET) == 0) got = std::fread(tail, 1, static_cast<size_t>(kept), file);
   std::fclose(file);
+  // A file that gives fewer bytes than it claims: the bytes it lacks are 0.
+  std::memset(tail + got, 0, static_cast<size_t>(kept) - got);
+  palette_from_tail(tail, static_cast<size_t>(kept), palette);
 }
 
 void load_pcx_picture(const char* name, uint8_t* destination, int32_t width, int32_t height) {
@@ -113,16 +193,15 @@ void load_pcx_picture(const char* name, uint8_t* destination, int32_t width, int
 }
 
 void load_pcx_rows_to_dac(const char* name, int32_t width, int32_t height, uint8_t* destination) {
-  std::FILE* file = open_or_exit(name);
-  for (int32_t skipped = 0; skipped < kPcxHeaderBytes && std::getc(file) != EOF; ++skipped) {
-  }
+  const WholeFile file = read_whole_file(name);
+  MemoryBytes bytes{file.bytes.get(), file.size, std::min<size_t>(kPcxHeaderBytes, file.size)};
   const int64_t total = pixel_count(width, height);
   int64_t index = 0;
   bool more = true;
   PcxRun run{};
   for (int32_t row = 0; row < height && more; ++row) {
     for (int64_t produced = 0; produced < width;) {
-      if (!read_run(file, run)) {
+      if (!read_run(bytes, run)) {
         more = false;
         break;
       }
@@ -134,14 +213,13 @@ void load_pcx_rows_to_dac(const char* name, int32_t width, int32_t height, uint8
   }
   if (index < total) std::memset(destination + index, 0, static_cast<size_t>(total - index));
 
-  for (int c = std::getc(file); c != EOF && c != 12; c = std::getc(file)) {
+  for (int c = bytes.next(); c >= 0 && c != 12; c = bytes.next()) {
   }
   for (int32_t entry = 0; entry < 256; ++entry) {
     dac_write_index(entry);
     for (int32_t component = 0; component < 3; ++component) {
-      const int c = std::getc(file);
-      dac_write_component(c == EOF ? 0 : c / 4);
+      const int c = bytes.next();
+      dac_write_component(c < 0 ? 0 : c / 4);
     }
   }
-  std::fclose(file);
 }

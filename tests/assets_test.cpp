@@ -1,7 +1,9 @@
 // The precalculated maps and the blur that the asset loading makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -43,6 +45,30 @@ TEST_F(Maps, PolarMapsAtNamedPoints) {
   EXPECT_EQ(polar4_angle[at(0, 1)], 191);
 }
 
+// The maps are filled a quarter at a time through mirroring; every pixel must be what
+// its own square root, arc tangent and cosines give.
+TEST_F(Maps, EveryPixelAsComputedOnItsOwn) {
+  constexpr double kTurn = 6.283185307179586;
+  for (int32_t y = -100; y <= 99; ++y) {
+    for (int32_t x = -160; x <= 159; ++x) {
+      const double r = std::sqrt(static_cast<double>(x * x + y * y));
+      const double a = std::atan(y / (x == 0 ? static_cast<double>(0.001f) : x));
+      const int32_t h = x >= 0 ? 128 : 0;
+      const bool centre = x == 0 && y == 0;
+      const int32_t i = at(x, y);
+      ASSERT_EQ(polar2_depth[i], centre ? std::numeric_limits<int32_t>::min()
+                                        : static_cast<int32_t>(10000.0 / r + 30.0 * std::cos(8.0 * a)))
+          << x << "," << y;
+      ASSERT_EQ(polar2_angle[i], static_cast<int32_t>(y + 20.0 * std::cos(a * 256.0 / kTurn)) + h) << x << "," << y;
+      ASSERT_EQ(polar3_depth[i], centre ? 0 : static_cast<uint8_t>(static_cast<int32_t>(5000.0 / r))) << x << "," << y;
+      ASSERT_EQ(polar3_angle[i], static_cast<uint8_t>(static_cast<int32_t>(a * 256.0 / kTurn) + h)) << x << "," << y;
+      ASSERT_EQ(polar4_radius[i], static_cast<uint8_t>(static_cast<int32_t>(r + 40.0 * std::cos(4.0 * a))))
+          << x << "," << y;
+      ASSERT_EQ(polar4_angle[i], polar3_angle[i]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(Maps, AngleBytesNeverHitTheAxes) {
   for (int32_t y = -100; y <= 99; ++y) {
     for (int32_t x = -160; x <= 159; ++x) {
@@ -77,6 +103,35 @@ TEST(BlurPass, WalksDownwardInPlaceAndReadsZeroBeyondTheEnd) {
   std::vector<uint8_t> dark(64000, 2);
   blur_pass(dark.data());
   EXPECT_EQ(dark[1000], 0);
+}
+
+// The passes run side by side must give each frame exactly as passes run one by one.
+TEST(BlurPass, FramesAllAtOnceMatchPassesOneByOne) {
+  struct Picture {
+    const char* what;
+    uint8_t (*pixel)(int32_t i, uint32_t noise);
+  };
+  const Picture pictures[] = {
+      {"noise", [](int32_t, uint32_t noise) { return static_cast<uint8_t>(noise >> 24); }},
+      {"white", [](int32_t, uint32_t) { return uint8_t{255}; }},
+      {"dark with sparks", [](int32_t i, uint32_t noise) { return static_cast<uint8_t>(i % 97 ? noise >> 30 : 250); }},
+      {"bright ends", [](int32_t i, uint32_t) { return static_cast<uint8_t>(i < 5 || i > 63990 ? 255 : 9); }},
+  };
+  for (const Picture& picture : pictures) {
+    std::vector<uint8_t> p(64000);
+    uint32_t noise = 12345;
+    for (int32_t i = 0; i < 64000; ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      p[i] = picture.pixel(i, noise);
+    }
+    std::vector<uint8_t> one_by_one = p, frames(64000 * kBlurFrames, 0xEE);
+    blur_frames(p.data(), frames.data());
+    for (int32_t j = 0; j < kBlurFrames; ++j) {
+      ASSERT_EQ(0, std::memcmp(frames.data() + 64000 * j, one_by_one.data(), 64000)) << picture.what << " frame " << j;
+      blur_pass(one_by_one.data());
+    }
+    EXPECT_EQ(p, one_by_one) << picture.what;
+  }
 }
 
 TEST(GreetingCuts, FillBothStoresExactly) {

@@ -3,11 +3,13 @@
 #include "gfx/pcx.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/display.h"
 #include "tests/test_support.h"
@@ -146,6 +148,29 @@ TEST(PcxLoaders, PaletteNeedsOnlyTheLast768Bytes) {
   Bytes expected = test_palette();
   for (uint8_t& b : expected) b = static_cast<uint8_t>(b / 4);
   EXPECT_EQ(palette, expected);
+}
+
+// A named pipe tells no size: the loader reads it in growing blocks to its end.
+TEST(PcxLoaders, PipeLoadsAsThePlainFile) {
+  const std::string dir = fresh_test_dir("pcx_pipe");
+  Bytes data;
+  for (int32_t i = 0; i < 30000; ++i) data.insert(data.end(), {0xC2, static_cast<uint8_t>(i), 0x11});
+  const std::string path = write_pcx(dir, data, test_palette());
+  const std::string pipe = dir + "/pipe.pcx";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ifstream in(path, std::ios::binary);
+    std::ofstream(pipe, std::ios::binary) << in.rdbuf();
+  });
+  Bytes from_pipe(kScreenBytes), palette_from_pipe(kPaletteBytes);
+  load_pcx_screen_with_palette(pipe.c_str(), from_pipe.data(), palette_from_pipe.data());
+  writer.join();
+  Bytes from_file(kScreenBytes), palette_from_file(kPaletteBytes);
+  load_pcx_screen_with_palette(path.c_str(), from_file.data(), palette_from_file.data());
+  EXPECT_EQ(from_pipe, from_file);
+  EXPECT_EQ(palette_from_pipe, palette_from_file);
+  EXPECT_EQ(from_file[kScreenBytes - 1], 21333 & 255);  // the last pixel: run 21333's first
+  EXPECT_EQ(palette_from_file[3], (3 * 7 + 1) / 4);
 }
 
 TEST(PcxLoadersDeathTest, MissingFileEndsTheProgram) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "three_d/mesh.h"
 
 namespace {
@@ -49,6 +53,75 @@ TEST(VertexNormals, DegenerateFacesLeaveTheNormalZero) {
   const MeshFace faces[2] = {{0, 1, 2}, {1, 1, 2}};
   const Normal expected[3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
   expect_normals(vertices, 3, faces, 2, expected);
+}
+
+// The plain way, vertex by vertex over all faces: each vertex must get the same sums,
+// added in the same order, from the one pass over the faces.
+void normals_vertex_by_vertex(const std::vector<MeshVertex>& vertices, const std::vector<MeshFace>& faces,
+                              std::vector<MeshVertex>& normals) {
+  const int32_t count = static_cast<int32_t>(vertices.size());
+  // 32-bit sums and products that wrap.
+  auto sub = [](int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+  };
+  auto cross = [](int32_t a, int32_t b, int32_t c, int32_t d) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b) -
+                                static_cast<uint32_t>(c) * static_cast<uint32_t>(d));
+  };
+  for (int32_t v = 0; v < count; ++v) {
+    float sum_x = 0, sum_y = 0, sum_z = 0, used = 0;
+    for (const MeshFace& f : faces) {
+      const bool in_range = f.a >= 0 && f.a < count && f.b >= 0 && f.b < count && f.c >= 0 && f.c < count;
+      if ((f.a != v && f.b != v && f.c != v) || !in_range) continue;
+      const MeshVertex &a = vertices[f.a], &b = vertices[f.b], &c = vertices[f.c];
+      const int32_t e1x = sub(b.x, a.x), e1y = sub(b.y, a.y), e1z = sub(b.z, a.z);
+      const int32_t e2x = sub(c.x, a.x), e2y = sub(c.y, a.y), e2z = sub(c.z, a.z);
+      sum_x = static_cast<float>(double{sum_x} + cross(e1y, e2z, e1z, e2y));
+      sum_y = static_cast<float>(double{sum_y} + cross(e1z, e2x, e1x, e2z));
+      sum_z = static_cast<float>(double{sum_z} + cross(e1x, e2y, e1y, e2x));
+      used += 1;
+    }
+    MeshVertex& n = normals[v];
+    n.x = n.y = n.z = 0;
+    if (!(used > 0)) continue;
+    const float mean_x = sum_x / used, mean_y = sum_y / used, mean_z = sum_z / used;
+    float length = static_cast<float>(std::sqrt(double{mean_x} * mean_x + double{mean_y} * mean_y +
+                                                 double{mean_z} * mean_z));
+    if (length == 0) length = 1;
+    n.x = static_cast<int32_t>(double{mean_x} / length * 64.0);
+    n.y = static_cast<int32_t>(double{mean_y} / length * 64.0);
+    n.z = static_cast<int32_t>(double{mean_z} / length * 64.0);
+  }
+}
+
+// Random meshes with corners named twice, faces naming no vertex, unused vertices, and
+// coordinates large enough that the cross products wrap and the float sums round.
+TEST(VertexNormals, OnePassOverTheFacesGivesTheVertexByVertexSums) {
+  std::mt19937 random(7);
+  auto next = [&random](int64_t range) { return static_cast<int32_t>(random() % static_cast<uint64_t>(range)); };
+  for (const int32_t spread : {200, 70000, 2000000000}) {
+    std::vector<MeshVertex> vertices(300);
+    for (MeshVertex& v : vertices)
+      v = MeshVertex{next(2 * int64_t{spread}) - spread, next(2 * int64_t{spread}) - spread,
+                     next(2 * int64_t{spread}) - spread, 1, 2};
+    std::vector<MeshFace> faces(900);
+    for (MeshFace& f : faces) {
+      f = MeshFace{next(290), next(290), next(290)};
+      if (next(10) == 0) f.b = f.a;
+      if (next(10) == 0) f.c = next(2) ? f.a : f.b;
+      if (next(50) == 0) f.c = next(2) ? 300 : -1;
+    }
+    std::vector<MeshVertex> expected(vertices.size(), MeshVertex{0, 0, 0, 5, 6});
+    std::vector<MeshVertex> got = expected;
+    normals_vertex_by_vertex(vertices, faces, expected);
+    compute_vertex_normals(vertices.data(), 300, faces.data(), 900, got.data());
+    for (size_t v = 0; v < vertices.size(); ++v) {
+      ASSERT_EQ(got[v].x, expected[v].x) << "spread " << spread << " vertex " << v;
+      ASSERT_EQ(got[v].y, expected[v].y) << "spread " << spread << " vertex " << v;
+      ASSERT_EQ(got[v].z, expected[v].z) << "spread " << spread << " vertex " << v;
+      ASSERT_EQ(got[v].u, 5);
+    }
+  }
 }
 
 }  // namespace
