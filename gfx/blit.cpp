@@ -42,14 +42,14 @@ void blit_add_clamped(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t*
   }
   const int16_t held = static_cast<int16_t>(std::min(limit, 510));
   blit_visible(x, y, w, h, sprite, page, [held](uint8_t d, uint8_t s) {
-    const int16_t sum = static_cast<int16_t>(d + s);
-    return static_cast<uint8_t>(sum <= held ? sum : held);
+    return static_cast<uint8_t>(std::min(static_cast<int16_t>(d + s), held));
   });
 }
 
 void blit_average(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* sprite, uint8_t* page) {
   blit_visible(x, y, w, h, sprite, page,
-               [](uint8_t d, uint8_t s) { return static_cast<uint8_t>((d + s) >> 1); });
+               // (d + s) >> 1 without leaving 8 bits
+               [](uint8_t d, uint8_t s) { return static_cast<uint8_t>((d & s) + ((d ^ s) >> 1)); });
 }
 
 void cut_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* sprite, const uint8_t* page) {

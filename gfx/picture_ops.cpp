@@ -20,10 +20,10 @@ void select_colour_bank(const uint8_t* source, uint8_t* destination, const uint8
   for (int32_t i = 0; i < kScreenBytes; ++i) {
     const uint8_t s = source[i];
     const uint8_t m = mask[i];
-    const bool selects = (m == 40) | (m == 96) | (m == 160) | (m == 224);
-    const uint8_t first_colour = static_cast<uint8_t>((m == 96 ? 64 : 0) | (m == 160 ? 128 : 0) | (m == 224 ? 192 : 0));
     const uint8_t d = destination[i];
-    const bool lit = (s != 0) & selects;
-    destination[i] = lit ? static_cast<uint8_t>(s + first_colour) : d;
+    const bool selects = (m == 40) | (m == 96) | (m == 160) | (m == 224);
+    // The top two bits of these four are their banks' first colours: 0, 64, 128, 192.
+    const uint8_t banked = static_cast<uint8_t>(s + (m & 0xC0));
+    destination[i] = ((s != 0) & selects) ? banked : d;
   }
 }
