@@ -201,6 +201,7 @@ constexpr int32_t kPassLag = 10;
 constexpr int32_t kBlurLanes = (kBlurFrames + 7) / 8 * 8;
 // Rows of sums kept, enough to reach kPassLag - 2 steps back.
 constexpr int32_t kSumRows = 16;
+static_assert(kPassLag >= 3 && kPassLag - 2 < kSumRows);
 
 // A pixel no pass changes: the first three, the last, and 0 beyond either end.
 int32_t unchanged_pixel(const uint8_t* picture, int32_t i) {
