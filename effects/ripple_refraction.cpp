@@ -15,13 +15,23 @@
 
 constexpr int32_t kEndPosition = 23;
 
+namespace {
+struct WarpTerms {
+  int32_t dx, dy;
+  double column_wave, row_wave;
+};
+}  // namespace
+
 void ripple_warp_grid(int32_t* u_grid, int32_t* v_grid, float t, float warp_zoom) {
+  static const GridTerms<WarpTerms> terms = grid_terms<WarpTerms>([](int32_t dx, int32_t dy, double r) {
+    return WarpTerms{dx, dy, std::cos(r / 24.0), std::sin(r * 0.125)};
+  });
   const double column_swing = std::ceil(40.0 * std::sin(t));
   const double row_swing = std::ceil(40.0 * std::cos(t));
   const double zoom = warp_zoom;
-  fill_grid_points(u_grid, v_grid, [=](int32_t dx, int32_t dy, double r) {
-    return GridPoint{to_fixed((std::ceil(column_swing * std::cos(r / 24.0)) + dx) * zoom),
-                     to_fixed((std::ceil(row_swing * std::sin(r * 0.125)) + dy) * zoom)};
+  fill_grid_from_terms(u_grid, v_grid, terms, [=](const WarpTerms& p) {
+    return GridPoint{to_fixed((std::ceil(column_swing * p.column_wave) + p.dx) * zoom),
+                     to_fixed((std::ceil(row_swing * p.row_wave) + p.dy) * zoom)};
   });
 }
 
