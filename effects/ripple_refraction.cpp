@@ -38,12 +38,16 @@ void ripple_warp_grid(int32_t* u_grid, int32_t* v_grid, float t, float warp_zoom
 void refract_through_heights(const uint8_t* heights, const uint8_t* picture, uint8_t* page, int32_t slide_x,
                              int32_t slide_y) {
   for (int32_t y = 1; y <= 198; ++y) {
+    const uint8_t* h = heights + y * 320;
+    // The lookups of a line first, in a loop that runs four pixels at a time, then the reads.
+    int32_t index[320];
     for (int32_t x = 0; x < 320; ++x) {
-      const int32_t o = y * 320 + x;
-      const int32_t cx = std::min(heights[o - 1] - heights[o + 1] + slide_x - x, 255) & 255;
-      const int32_t cy = std::min(heights[o + 320] - heights[o - 320] + slide_y - (y - 1), 255) & 255;
-      page[o] = picture[cy * 256 + cx];
+      const int32_t cx = std::min(h[x - 1] - h[x + 1] + slide_x - x, 255) & 255;
+      const int32_t cy = std::min(h[x + 320] - h[x - 320] + slide_y - (y - 1), 255) & 255;
+      index[x] = cy * 256 + cx;
     }
+    uint8_t* line = page + y * 320;
+    for (int32_t x = 0; x < 320; ++x) line[x] = picture[index[x]];
   }
 }
 
