@@ -6,6 +6,7 @@
 #include "control/frame_clock.h"
 #include "effects/effect_opening.h"
 #include "effects/float_step.h"
+#include "effects/grid_points.h"
 #include "gfx/blit.h"
 #include "gfx/fixed_point.h"
 #include "gfx/grid_map.h"
@@ -43,20 +44,26 @@ void box_over_ripples_tick(BoxOverRipplesState& state) {
   state.scroll_y -= 1;
 }
 
+namespace {
+struct SwayTerms {
+  int32_t x, y;
+  double across, down;
+};
+}  // namespace
+
 void box_over_ripples_fill_grids(BoxOverRipplesState& state) {
+  static const GridTerms<SwayTerms> terms = grid_terms<SwayTerms>([](int32_t x, int32_t y, double r) {
+    const double s = r / 10.0;
+    return SwayTerms{x, y, std::cos(s), std::sin(s)};
+  });
   const double phase = state.ripple_phase;
   const double scale = state.warp_scale;
   const double sway_u = std::ceil(40.0 * std::sin(phase));
   const double sway_v = std::ceil(40.0 * std::cos(phase));
-  for (int32_t j = 0; j < kGridRows; ++j) {
-    const int32_t y = 8 * j - 100;
-    for (int32_t k = 0; k < kGridColumns; ++k) {
-      const int32_t x = 8 * k - 160;
-      const double s = std::sqrt(static_cast<double>(x * x + y * y)) / 10.0;
-      state.u_grid[j * kGridStride + k] = trunc_to_int32((std::ceil(sway_u * std::cos(s)) + x) * scale * 65536.0);
-      state.v_grid[j * kGridStride + k] = trunc_to_int32((std::ceil(sway_v * std::sin(s)) + y) * scale * 65536.0);
-    }
-  }
+  fill_grid_from_terms(state.u_grid.data(), state.v_grid.data(), terms, [=](const SwayTerms& p) {
+    return GridPoint{trunc_to_int32((std::ceil(sway_u * p.across) + p.x) * scale * 65536.0),
+                     trunc_to_int32((std::ceil(sway_v * p.down) + p.y) * scale * 65536.0)};
+  });
 }
 
 void box_over_ripples_draw(BoxOverRipplesState& state) {

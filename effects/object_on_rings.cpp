@@ -17,10 +17,19 @@ constexpr int32_t kFinalTilt = 171;
 constexpr int32_t kFinalOverlayY = -300;
 constexpr int32_t kObjectDistance = 390;
 
+namespace {
+struct RingTerms {
+  double r, angle;
+};
+}  // namespace
+
 void polar_rings_grid(int32_t* u_grid, int32_t* v_grid, float ring_zoom) {
+  static const GridTerms<RingTerms> terms = grid_terms<RingTerms>([](int32_t dx, int32_t dy, double r) {
+    return RingTerms{r, polar_angle_rows(dx, dy, 0.00001)};
+  });
   const double zoom = ring_zoom;
-  fill_grid_points(u_grid, v_grid, [=](int32_t dx, int32_t dy, double r) {
-    return GridPoint{to_fixed(r * zoom), to_fixed(polar_angle_rows(dx, dy, 0.00001) * zoom)};
+  fill_grid_from_terms(u_grid, v_grid, terms, [=](const RingTerms& p) {
+    return GridPoint{to_fixed(p.r * zoom), to_fixed(p.angle * zoom)};
   });
 }
 

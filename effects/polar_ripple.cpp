@@ -13,13 +13,22 @@
 
 constexpr int32_t kFadePosition = 25;
 
+namespace {
+struct PolarTerms {
+  double r, column_wave, row_wave, angle;
+};
+}  // namespace
+
 void polar_ripple_grid(int32_t* u_grid, int32_t* v_grid, float t, float polar_zoom) {
+  static const GridTerms<PolarTerms> terms = grid_terms<PolarTerms>([](int32_t dx, int32_t dy, double r) {
+    return PolarTerms{r, std::cos(r / 10.0), std::sin(r / 10.0), polar_angle_rows(dx, dy, 0.001)};
+  });
   const double column_swing = std::ceil(40.0 * std::sin(t));
   const double row_swing = std::ceil(40.0 * std::cos(t));
   const double zoom = polar_zoom;
-  fill_grid_points(u_grid, v_grid, [=](int32_t dx, int32_t dy, double r) {
-    return GridPoint{to_fixed((std::ceil(column_swing * std::cos(r / 10.0)) + r) * zoom),
-                     to_fixed((std::ceil(row_swing * std::sin(r / 10.0)) + polar_angle_rows(dx, dy, 0.001)) * zoom)};
+  fill_grid_from_terms(u_grid, v_grid, terms, [=](const PolarTerms& p) {
+    return GridPoint{to_fixed((std::ceil(column_swing * p.column_wave) + p.r) * zoom),
+                     to_fixed((std::ceil(row_swing * p.row_wave) + p.angle) * zoom)};
   });
 }
 

@@ -15,25 +15,39 @@
 
 constexpr int32_t kEndPosition = 23;
 
+namespace {
+struct WarpTerms {
+  int32_t dx, dy;
+  double column_wave, row_wave;
+};
+}  // namespace
+
 void ripple_warp_grid(int32_t* u_grid, int32_t* v_grid, float t, float warp_zoom) {
+  static const GridTerms<WarpTerms> terms = grid_terms<WarpTerms>([](int32_t dx, int32_t dy, double r) {
+    return WarpTerms{dx, dy, std::cos(r / 24.0), std::sin(r * 0.125)};
+  });
   const double column_swing = std::ceil(40.0 * std::sin(t));
   const double row_swing = std::ceil(40.0 * std::cos(t));
   const double zoom = warp_zoom;
-  fill_grid_points(u_grid, v_grid, [=](int32_t dx, int32_t dy, double r) {
-    return GridPoint{to_fixed((std::ceil(column_swing * std::cos(r / 24.0)) + dx) * zoom),
-                     to_fixed((std::ceil(row_swing * std::sin(r * 0.125)) + dy) * zoom)};
+  fill_grid_from_terms(u_grid, v_grid, terms, [=](const WarpTerms& p) {
+    return GridPoint{to_fixed((std::ceil(column_swing * p.column_wave) + p.dx) * zoom),
+                     to_fixed((std::ceil(row_swing * p.row_wave) + p.dy) * zoom)};
   });
 }
 
 void refract_through_heights(const uint8_t* heights, const uint8_t* picture, uint8_t* page, int32_t slide_x,
                              int32_t slide_y) {
   for (int32_t y = 1; y <= 198; ++y) {
+    const uint8_t* h = heights + y * 320;
+    // The lookups of a line first, in a loop that runs four pixels at a time, then the reads.
+    int32_t index[320];
     for (int32_t x = 0; x < 320; ++x) {
-      const int32_t o = y * 320 + x;
-      const int32_t cx = std::min(heights[o - 1] - heights[o + 1] + slide_x - x, 255) & 255;
-      const int32_t cy = std::min(heights[o + 320] - heights[o - 320] + slide_y - (y - 1), 255) & 255;
-      page[o] = picture[cy * 256 + cx];
+      const int32_t cx = std::min(h[x - 1] - h[x + 1] + slide_x - x, 255) & 255;
+      const int32_t cy = std::min(h[x + 320] - h[x - 320] + slide_y - (y - 1), 255) & 255;
+      index[x] = cy * 256 + cx;
     }
+    uint8_t* line = page + y * 320;
+    for (int32_t x = 0; x < 320; ++x) line[x] = picture[index[x]];
   }
 }
 

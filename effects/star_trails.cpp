@@ -16,8 +16,29 @@
 #include "three_d/wrap_math.h"
 
 namespace {
+
 uint8_t bank_mask[kScreenBytes];
+
+// The banks' pattern: the texture read at the polar map's angle plus turn_shift (row)
+// and radius plus ring_shift (column), both modulo 256. The lookups of a line first, in
+// a loop that runs several pixels at a time, then the reads.
+void fill_bank_mask(int32_t turn_shift, int32_t ring_shift) {
+  const uint8_t turn = static_cast<uint8_t>(turn_shift);
+  const uint8_t ring = static_cast<uint8_t>(ring_shift);
+  for (int32_t line = 0; line < kScreenBytes; line += kScreenWidth) {
+    const uint8_t* angle = polar4_angle + line;
+    const uint8_t* radius = polar4_radius + line;
+    uint16_t index[kScreenWidth];
+    for (int32_t x = 0; x < kScreenWidth; ++x) {
+      const uint8_t row = static_cast<uint8_t>(angle[x] + turn);
+      const uint8_t column = static_cast<uint8_t>(radius[x] + ring);
+      index[x] = static_cast<uint16_t>(row << 8 | column);
+    }
+    for (int32_t x = 0; x < kScreenWidth; ++x) bank_mask[line + x] = tex_suatana[index[x]];
+  }
 }
+
+}  // namespace
 
 void star_trails_set_up(StarTrailsState& s) {
   for (Star& star : s.stars) {
@@ -63,11 +84,7 @@ void star_trails_draw(StarTrailsState& s) {
   std::memset(page1, 0, kScreenWidth);
   std::memset(page1 + 63679, 0, 320);  // from the last pixel of row 198
   smear_page(page1);
-  for (int32_t i = 0; i < kScreenBytes; ++i) {
-    const int32_t row = (polar4_angle[i] + s.turn_shift) & 255;
-    const int32_t column = (polar4_radius[i] + s.ring_shift) & 255;
-    bank_mask[i] = tex_suatana[row * 256 + column];
-  }
+  fill_bank_mask(s.turn_shift, s.ring_shift);
   blit_keyed(s.text_x, 155, 618, 35, pic_agenta, page1);
   select_colour_bank(page1, page2, bank_mask);
 }

@@ -1,5 +1,6 @@
 #include "effects/swirl_tunnel.h"
 
+#include <array>
 #include <cmath>
 
 #include "control/assets.h"
@@ -73,17 +74,40 @@ void swirl_tunnel_tick(SwirlTunnelState& state) {
   state.tunnel_flow += 32768;
 }
 
-void compute_swirl_grid(float swirl, int32_t* u_grid, int32_t* v_grid) {
+namespace {
+
+// What the tunnel needs of each grid point that the swirl does not change.
+struct TunnelPoint {
+  double depth;  // 2000 / r
+  double angle;  // in 256ths of a turn, without the half turn of the right side
+  double half;
+  double wound;  // how far the swirl winds the point: r + 43 cos(r / 15)
+};
+
+std::array<TunnelPoint, kGridRows * kGridColumns> tunnel_points() {
+  std::array<TunnelPoint, kGridRows * kGridColumns> points;
   for (int32_t j = 0; j < kGridRows; ++j) {
     const double y = 8 * j - kAxisY;
     for (int32_t k = 0; k < kGridColumns; ++k) {
       const double x = 8 * k - kAxisX;
       const float r = static_cast<float>(std::sqrt(x * x + y * y));
-      const float w = static_cast<float>(
-          static_cast<double>(swirl) * (r + kSwirlAmplitude * std::cos(r / kSwirlWavelength)));
-      const double half = x < 0 ? 0.0 : 128.0;
-      v_grid[j * kGridStride + k] = trunc_to_int32((2000.0 / r + w) * 65536.0);
-      u_grid[j * kGridStride + k] = trunc_to_int32((std::atan(y / x) * 256.0 / kTurn + w + half) * 65536.0);
+      points[j * kGridColumns + k] = {2000.0 / r, std::atan(y / x) * 256.0 / kTurn, x < 0 ? 0.0 : 128.0,
+                                      r + kSwirlAmplitude * std::cos(r / kSwirlWavelength)};
+    }
+  }
+  return points;
+}
+
+}  // namespace
+
+void compute_swirl_grid(float swirl, int32_t* u_grid, int32_t* v_grid) {
+  static const std::array<TunnelPoint, kGridRows * kGridColumns> points = tunnel_points();
+  for (int32_t j = 0; j < kGridRows; ++j) {
+    for (int32_t k = 0; k < kGridColumns; ++k) {
+      const TunnelPoint& p = points[j * kGridColumns + k];
+      const float w = static_cast<float>(static_cast<double>(swirl) * p.wound);
+      v_grid[j * kGridStride + k] = trunc_to_int32((p.depth + w) * 65536.0);
+      u_grid[j * kGridStride + k] = trunc_to_int32((p.angle + w + p.half) * 65536.0);
     }
   }
 }

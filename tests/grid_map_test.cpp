@@ -24,6 +24,65 @@ void identity_grids(Grid& u, Grid& v) {
   }
 }
 
+// The walk as first written: cell by cell, each line stepped pixel by pixel from its own
+// two edges, every step an eighth of the true difference truncated toward zero.
+uint32_t reference_eighth(int32_t from, int32_t to) {
+  return static_cast<uint32_t>(static_cast<int32_t>((int64_t{to} - from) / 8));
+}
+
+template <typename Shade>
+Bytes reference_walk(const Grid& cu, const Grid& cv, Shade shade) {
+  Bytes page = filled_page(0xEE);
+  for (int32_t j = 0; j < kGridRows - 1; ++j) {
+    for (int32_t k = 0; k < kGridColumns - 1; ++k) {
+      const int32_t t = j * kGridStride + k, b = t + kGridStride;
+      uint32_t ul = cu[t], ur = cu[t + 1], vl = cv[t], vr = cv[t + 1];
+      for (int32_t y = 0; y < 8; ++y) {
+        const uint32_t du = reference_eighth(ul, ur), dv = reference_eighth(vl, vr);
+        uint32_t u = ul, v = vl;
+        for (int32_t x = 0; x < 8; ++x, u += du, v += dv)
+          at(page, 8 * k + x, 8 * j + y) = shade(static_cast<int32_t>(u) >> 16, static_cast<int32_t>(v) >> 16);
+        ul += reference_eighth(cu[t], cu[b]);
+        ur += reference_eighth(cu[t + 1], cu[b + 1]);
+        vl += reference_eighth(cv[t], cv[b]);
+        vr += reference_eighth(cv[t + 1], cv[b + 1]);
+      }
+    }
+  }
+  return page;
+}
+
+// Random grids: small smooth values, whole 32-bit noise, and the extremes side by side.
+Grid random_grid(uint32_t seed, int32_t kind) {
+  Grid grid(kGridInts, 0);
+  uint32_t state = seed;
+  for (int32_t i = 0; i < kGridInts; ++i) {
+    state = state * 1664525u + 1013904223u;
+    if (kind == 0) grid[i] = static_cast<int32_t>(state >> 8) - (1 << 23);
+    if (kind == 1) grid[i] = static_cast<int32_t>(state);
+    if (kind == 2) grid[i] = (state >> 31) ? INT32_MIN : INT32_MAX - static_cast<int32_t>(state >> 28);
+  }
+  return grid;
+}
+
+TEST(GridMap, LineWalkMatchesTheCellWalk) {
+  const Bytes texture = pattern_bytes(65536, 21);
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    const Grid u = random_grid(100 + kind, kind), v = random_grid(200 + kind, kind);
+    const int32_t column_offset = 37 - 300 * kind, row_offset = -5 + 1000 * kind;
+    Bytes page = filled_page(0xEE);
+    draw_grid_mapped_texture(u.data(), v.data(), texture.data(), page.data(), column_offset, row_offset);
+    EXPECT_EQ(page, reference_walk(u, v, [&](int32_t cu, int32_t cv) {
+                return texture[((cv + row_offset) & 255) * 256 + ((cu + column_offset) & 255)];
+              })) << "plain, grids of kind " << kind;
+    draw_grid_mapped_texture_darkened(u.data(), v.data(), texture.data(), page.data(), column_offset, row_offset);
+    EXPECT_EQ(page, reference_walk(u, v, [&](int32_t d, int32_t a) {
+                const int32_t colour = texture[((a + row_offset) & 255) * 256 + ((d + column_offset) & 255)] - d;
+                return static_cast<uint8_t>(colour < 0 ? 0 : colour);
+              })) << "darkened, grids of kind " << kind;
+  }
+}
+
 TEST(GridMap, IdentityGridCopiesTheTextureTiled) {
   Grid u, v;
   identity_grids(u, v);
