@@ -110,8 +110,13 @@ TEST(LiveWindow, ClosingLineStaysOnTheTextScreen) {
 TEST(LiveWindow, NoDisplayIsOneClearLine) {
   const std::string dir = dir_with_song("no_display");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "MODE13_BACKEND=live"}, ""},
-      {{"MODE13_BACKEND=live", "SDL_VIDEODRIVER=nosuch"}, "xvfb-run -a"},
+      {[] {  // env's own options come before its settings
+         std::vector<std::string> env = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+         for (const std::string& e : live_env({})) env.push_back(e);
+         return env;
+       }(),
+       ""},
+      {live_env({"SDL_VIDEODRIVER=nosuch"}), "xvfb-run -a"},
   };
   for (const auto& [env, launcher] : cases) {
     RunResult r = run_show_binary(dir, {"a", "b"}, env, "", launcher);

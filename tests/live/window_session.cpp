@@ -10,14 +10,17 @@
 #include "platform/console_font.h"
 #include "platform/text_screen.h"
 
-RunResult run_in_window(const std::string& dir, const std::vector<std::string>& args,
-                        std::vector<std::string> env, const std::string& actions, const std::string& input) {
+std::vector<std::string> live_env(std::vector<std::string> env) {
   env.insert(env.begin(), {"MODE13_BACKEND=live", "SDL_AUDIODRIVER=dummy"});
 #ifdef __SANITIZE_ADDRESS__
-  // The system's display and message-bus libraries keep blocks to the end of a process;
-  // the leak check runs on the whole offline show instead.
   env.push_back("ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
 #endif
+  return env;
+}
+
+RunResult run_in_window(const std::string& dir, const std::vector<std::string>& args,
+                        std::vector<std::string> env, const std::string& actions, const std::string& input) {
+  env = live_env(env);
   const std::string launcher = std::string(MODE13_DRIVE_WINDOW) + " '" + actions + "'";
   return run_show_binary(dir, args, env, input, launcher);
 }

@@ -7,6 +7,11 @@
 
 #include "tests/test_support.h"
 
+// What a windowed run needs beside its own settings: the live backend, SDL's dummy sound,
+// and in the sanitizer build no leak check (the system's display and message-bus
+// libraries keep blocks to the end of a process; the whole offline show is checked).
+std::vector<std::string> live_env(std::vector<std::string> env);
+
 // Runs the show in `dir` (live backend, SDL's dummy sound) while the window actions run
 // (drive_window.sh: "sleep S", "key NAME", "await FILE TEXT", separated by ';').
 RunResult run_in_window(const std::string& dir, const std::vector<std::string>& args,
