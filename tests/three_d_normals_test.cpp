@@ -98,15 +98,15 @@ void normals_vertex_by_vertex(const std::vector<MeshVertex>& vertices, const std
 // coordinates large enough that the cross products wrap and the float sums round.
 TEST(VertexNormals, OnePassOverTheFacesGivesTheVertexByVertexSums) {
   std::mt19937 random(7);
-  auto next = [&random](int64_t range) { return static_cast<int32_t>(random() % static_cast<uint64_t>(range)); };
+  auto next = [&random](int64_t range) { return static_cast<int64_t>(random() % static_cast<uint64_t>(range)); };
+  auto coordinate = [&next](int32_t spread) { return static_cast<int32_t>(next(2 * int64_t{spread}) - spread); };
   for (const int32_t spread : {200, 70000, 2000000000}) {
     std::vector<MeshVertex> vertices(300);
     for (MeshVertex& v : vertices)
-      v = MeshVertex{next(2 * int64_t{spread}) - spread, next(2 * int64_t{spread}) - spread,
-                     next(2 * int64_t{spread}) - spread, 1, 2};
+      v = MeshVertex{coordinate(spread), coordinate(spread), coordinate(spread), 1, 2};
     std::vector<MeshFace> faces(900);
     for (MeshFace& f : faces) {
-      f = MeshFace{next(290), next(290), next(290)};
+      f = MeshFace{static_cast<int32_t>(next(290)), static_cast<int32_t>(next(290)), static_cast<int32_t>(next(290))};
       if (next(10) == 0) f.b = f.a;
       if (next(10) == 0) f.c = next(2) ? f.a : f.b;
       if (next(50) == 0) f.c = next(2) ? 300 : -1;
