@@ -9,9 +9,10 @@ set -u
 actions=$1
 shift
 
-# The server picks a free display number itself and tells it: no two runs share one.
+# The server picks a free display number itself and tells it: no two runs share one. It
+# stays up between clients (a reset as the last one leaves refuses the next for a moment).
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
 server=$!
 trap 'kill $server 2>/dev/null; rm -f "$number_file"' EXIT
 for _ in $(seq 600); do
