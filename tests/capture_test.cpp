@@ -82,6 +82,21 @@ TEST(Capture, SameCaptureTwiceGivesTheSameFramesAndSound) {
   EXPECT_NE(decoded("a.mkv", "v"), "");
 }
 
+// x264 writes the settings it ran with into the stream: the default is veryfast with the
+// cheaper subpixel search, and a named preset is x264's own, so it still trades speed for size.
+TEST(Capture, PresetReachesTheEncoder) {
+  const std::string dir = capture_dir("capture_preset");
+  const struct {
+    const char* preset;
+    const char* settings;
+  } cases[] = {{"", " subme=1 "}, {"--preset veryfast", " subme=2 "}, {"--preset ultrafast", " subme=0 "},
+               {"--preset medium", " subme=7 "}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(capture(dir, std::string(c.preset) + " --to 0.2 data show.mp4"), 0) << read_text(dir + "/capture.err");
+    EXPECT_NE(read_text(dir + "/show.mp4").find(c.settings), std::string::npos) << c.preset;
+  }
+}
+
 TEST(Capture, FramesAndWaveInsteadOfVideo) {
   const std::string dir = capture_dir("capture_frames");
   ASSERT_EQ(capture(dir, "--from 1 --to 2 --ticks-per-frame 3 --frames frames data"), 0)

@@ -3,6 +3,7 @@
 // music rendered in lockstep, into a video file or PNG frames and a WAV file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CaptureOptions {
   std::string data_dir = ".";
@@ -16,7 +17,7 @@ struct CaptureOptions {
   int32_t width = 960;
   int32_t height = 720;
   int32_t quality = 18;         // x264 constant rate factor: lower is better
-  std::string preset = "veryfast";
+  std::string preset;           // x264 preset; "": the capture's own (x264_settings)
   bool progress = true;
 };
 
@@ -31,3 +32,7 @@ int run_capture(const CaptureOptions& options);
 // whole pixels scaled by whole numbers first, then smoothed down to the 4:3 picture,
 // with black bars where the frame is of another shape.
 std::string vga_scale_filter(int32_t width, int32_t height);
+
+// FFmpeg's options for x264 at this preset: a named preset as x264 has it, or, for "",
+// the capture's default, veryfast with a cheaper subpixel search.
+std::vector<std::string> x264_settings(const std::string& preset);

@@ -17,7 +17,7 @@ static void usage() {
                "  --ticks-per-frame N              every frame of the show takes N ticks to draw\n"
                "  --size WxH                       video size (default 960x720)\n"
                "  --quality Q                      x264 CRF, lower is better (default 18)\n"
-               "  --preset NAME                    x264 preset (default veryfast)\n"
+               "  --preset NAME                    x264 preset (default: veryfast with subme=1)\n"
                "  --no-progress                    no progress bar\n");
 }
 
