@@ -45,3 +45,24 @@ void draw_inspector(const InspectorView& view, uint32_t* argb, int32_t width, in
 
 // "1:05" for 65.3 seconds.
 std::string minutes_seconds(double seconds);
+
+// The text lines of the top left panel, top to bottom: the effect, the song position,
+// the clock, the time left, the frame counts, the paused/muted/volume state when any
+// applies, and the syncs heard last, newest first.
+std::vector<std::string> inspector_lines(const InspectorView& view);
+
+// Where draw_inspector puts things in a width x height frame.
+struct InspectorLayout {
+  int32_t scale;        // each font pixel is a scale x scale square
+  int32_t text_x;       // top left of the first character of the first line
+  int32_t text_y;
+  int32_t cell_width;   // one character
+  int32_t line_height;  // one text line
+  int32_t strip_x;      // the timeline strip's panel
+  int32_t strip_y;
+  int32_t strip_width;
+  int32_t strip_height;
+  int32_t song_x;       // the column of second 0; the song spans song_width columns
+  int32_t song_width;
+};
+InspectorLayout inspector_layout(int32_t width, int32_t height);
