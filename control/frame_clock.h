@@ -3,7 +3,9 @@
 // them, the polled song position and row, and the flags raised by the music's syncs.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
+#include "platform/inspector_view.h"
 #include "platform/ticks.h"
 
 extern int32_t last_frame;        // frame_counter at the end of the previous catch-up
@@ -29,6 +31,12 @@ extern int32_t frames_after_several_ticks;
 void on_retrace_tick();
 // The player's sync callback, for every W command of a row it starts.
 void on_music_sync(int32_t value, int32_t position, int32_t row);
+// The flags a W of `value` raises: bit 0 sync_hit, bit 1 sync_flag2 ... bit 4 sync_flag5.
+int32_t sync_flags_raised(int32_t value);
+// The last few W commands heard, oldest first.
+std::vector<HeardSync> recent_syncs();
+// All five flags down, as at start-up.
+void clear_sync_flags();
 // Asks the player where the song is; an error ends the program.
 void poll_music_state();
 

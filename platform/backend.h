@@ -18,6 +18,7 @@ class Backend {
   virtual void set_mode(int32_t mode) = 0;
   // A page was copied to video memory: shown no sooner than a tick after the last one.
   virtual void present() = 0;
+  virtual void forget_last_copy() = 0;  // the next present waits for no tick
   virtual void text_changed() = 0;  // the text screen changed (shown in text mode)
   virtual void wait_vertical_retrace() = 0;
   virtual void wait_next_tick() = 0;
@@ -33,6 +34,9 @@ class Backend {
   virtual void start_ticks(double period, void (*callback)()) = 0;
   virtual void stop_ticks() = 0;
   virtual int32_t open_audio(const AudioSettings& settings, ModulePlayer* player) = 0;
+  // Around starting the player (again): the audio device takes no music meanwhile.
+  virtual void hold_audio() = 0;
+  virtual void release_audio() = 0;
   virtual void start_audio() = 0;  // the player has started: its samples are heard from now
   virtual int64_t heard_sample() = 0;
   virtual void close_audio() = 0;

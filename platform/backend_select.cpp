@@ -1,8 +1,11 @@
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/backend.h"
 #include "platform/offline.h"
 #include "platform/settings.h"
+#include "platform/viewer.h"
 
 std::unique_ptr<Backend> make_offline_backend();
 std::unique_ptr<Backend> make_live_backend();
@@ -11,7 +14,15 @@ void forget_offline_backend(Backend* b);
 static std::unique_ptr<Backend> instance;
 
 Backend& backend() {
-  if (!instance) instance = platform_settings().offline ? make_offline_backend() : make_live_backend();
+  if (!instance) {
+    const PlatformSettings& settings = platform_settings();
+    if (!settings.keys_error.empty()) {
+      std::fprintf(stderr, "mode13: %s\n", settings.keys_error.c_str());
+      std::exit(255);
+    }
+    reset_viewer();
+    instance = settings.offline ? make_offline_backend() : make_live_backend();
+  }
   return *instance;
 }
 
@@ -21,5 +32,6 @@ void restart_offline_backend() {
     instance->shutdown();
     forget_offline_backend(instance.get());
   }
+  reset_viewer();
   instance = make_offline_backend();
 }

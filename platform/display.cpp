@@ -23,6 +23,8 @@ void copy_page_to_screen(const uint8_t* page) {
   backend().present();
 }
 
+void show_next_page_at_once() { backend().forget_last_copy(); }
+
 void dac_write_index(int32_t index) { dac_position = (index & 0xFF) * 3; }
 
 void dac_write_component(int32_t value) {

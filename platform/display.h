@@ -23,6 +23,10 @@ void set_mode(int32_t mode);
 // Copies a finished page to video memory and presents it.
 void copy_page_to_screen(const uint8_t* page);
 
+// A fresh start of the show: the next page is shown without waiting for a tick to pass
+// since the last one.
+void show_next_page_at_once();
+
 // The colour-table ports: write the entry index, then red, green and blue; the table
 // keeps the low 6 bits of each and moves to the next entry after blue by itself.
 void dac_write_index(int32_t index);

@@ -51,7 +51,10 @@ void LiveAudio::start_silent_clock(int32_t rate) {
   silent_clock_ = std::thread([this] {
     const auto start = Clock::now();
     for (int64_t block = 0; silent_running_; ++block) {
-      fill(silent_buffer_.data(), static_cast<int32_t>(buffer_frames_));
+      {
+        std::lock_guard<std::mutex> lock(silent_fill_);
+        fill(silent_buffer_.data(), static_cast<int32_t>(buffer_frames_));
+      }
       const double next = static_cast<double>((block + 1) * buffer_frames_) / rate_;
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(next)));
@@ -59,17 +62,42 @@ void LiveAudio::start_silent_clock(int32_t rate) {
   });
 }
 
+// How much of a device buffer of `frames` is music: all of it, or while paused what is
+// left of the steps asked for.
+int32_t LiveAudio::music_frames(int32_t frames) {
+  if (!paused_.load()) return frames;
+  int64_t left = step_frames_.load();
+  int64_t taken = 0;
+  do {
+    taken = std::min<int64_t>(left, frames);
+  } while (!step_frames_.compare_exchange_weak(left, left - taken));
+  return static_cast<int32_t>(taken);
+}
+
 // The audio thread: no lock and no allocation here.
 void LiveAudio::fill(int16_t* out, int32_t frames) {
-  const int64_t before = player_ ? player_->samples_rendered() : 0;
-  if (player_) {
-    player_->render(out, frames, channels_);
-  } else {
-    std::fill(out, out + static_cast<size_t>(frames) * channels_, int16_t{0});
-  }
+  const int32_t music = player_ ? music_frames(frames) : 0;
+  std::fill(out + static_cast<size_t>(music) * channels_, out + static_cast<size_t>(frames) * channels_, int16_t{0});
+  if (music == 0) return;  // paused: the music and what has been heard of it stay
+  const int64_t before = player_->samples_rendered();
+  player_->render(out, music, channels_);
+  if (const int32_t volume = volume_.load(); volume != 100)
+    for (size_t i = 0; i < static_cast<size_t>(music) * channels_; ++i) out[i] = static_cast<int16_t>(out[i] * volume / 100);
   samples_before_fill_.store(before);
-  samples_after_fill_.store(before + frames);
+  samples_after_fill_.store(before + music);
   fill_time_ns_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count());
+}
+
+void LiveAudio::hold() {
+  if (device_) SDL_LockAudioDevice(device_);
+  if (silent_running_) silent_fill_.lock();
+}
+
+void LiveAudio::release() {
+  heard_ = -1;
+  fill_time_ns_ = 0;
+  if (silent_running_) silent_fill_.unlock();
+  if (device_) SDL_UnlockAudioDevice(device_);
 }
 
 int64_t LiveAudio::heard_sample() {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,18 @@ class LiveAudio {
   // The sample heard now: handed out, less what is still queued and the latency.
   int64_t heard_sample();
   void close();
+
+  // The viewer's controls. Paused, the music stays where it is and the device plays
+  // silence; `step` lets that many more sample frames of it play. The volume (0..100)
+  // scales only what is heard.
+  void set_paused(bool paused) { paused_.store(paused); }
+  void step(int64_t frames) { step_frames_.fetch_add(frames); }
+  void set_volume(int32_t percent) { volume_.store(percent); }
+  int64_t frames_per_seconds(double seconds) const { return static_cast<int64_t>(seconds * rate_ + 0.5); }
+  // While held the device takes no music (the player is started again meanwhile);
+  // released, the heard sample counts from the player's new start.
+  void hold();
+  void release();
   static void list_devices(void (*each)(int32_t index, const char* name));
 
  private:
@@ -30,12 +43,14 @@ class LiveAudio {
   bool open_device(const char* name, int32_t rate);
   void start_silent_clock(int32_t rate);
   void fill(int16_t* out, int32_t frames);
+  int32_t music_frames(int32_t frames);
 
   SDL_AudioDeviceID device_ = 0;
   bool audio_subsystem_ = false;
   std::thread silent_clock_;
   std::atomic<bool> silent_running_{false};
   std::vector<int16_t> silent_buffer_;
+  std::mutex silent_fill_;
 
   ModulePlayer* player_ = nullptr;
   int32_t channels_ = 2;
@@ -46,4 +61,7 @@ class LiveAudio {
   std::atomic<int64_t> samples_before_fill_{0}, samples_after_fill_{0};
   std::atomic<int64_t> fill_time_ns_{0};
   int64_t heard_ = -1;
+  std::atomic<bool> paused_{false};
+  std::atomic<int64_t> step_frames_{0};
+  std::atomic<int32_t> volume_{100};
 };

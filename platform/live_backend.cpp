@@ -28,6 +28,7 @@
 #include "platform/settings.h"
 #include "platform/show_record.h"
 #include "platform/ticks.h"
+#include "platform/viewer.h"
 
 namespace {
 
@@ -58,12 +59,45 @@ std::string claim_screenshot_name() {
   }
 }
 
+class LiveBackend;
+LiveBackend* live_instance = nullptr;
+
+// The viewer key an SDL key is, or kNone.
+ViewerCommand viewer_command_of(const SDL_Keysym& key) {
+  const bool shift = key.mod & KMOD_SHIFT;
+  switch (key.sym) {
+    case SDLK_SPACE: return viewer_command_from_name("Space");
+    case SDLK_p: return viewer_command_from_name("P");
+    case SDLK_RIGHT: return viewer_command_from_name("Right");
+    case SDLK_PAGEDOWN: return viewer_command_from_name("PageDown");
+    case SDLK_PAGEUP: return viewer_command_from_name("PageUp");
+    case SDLK_HOME: return viewer_command_from_name("Home");
+    case SDLK_TAB: return viewer_command_from_name("Tab");
+    case SDLK_m: return viewer_command_from_name("M");
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return viewer_command_from_name("+");
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return viewer_command_from_name("-");
+    default: break;
+  }
+  if (key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+    const std::string digit(1, static_cast<char>(key.sym));
+    return viewer_command_from_name(shift ? "Shift+" + digit : digit);
+  }
+  return {};
+}
+
 class LiveBackend final : public Backend {
  public:
   LiveBackend() : settings_(platform_settings()), epoch_(Clock::now()) {
+    live_instance = this;
     if (!settings_.record_file.empty()) open_show_record(settings_.record_file.c_str());
   }
-  ~LiveBackend() override { shutdown(); }
+  ~LiveBackend() override {
+    shutdown();
+    live_instance = nullptr;
+  }
 
   void set_mode(int32_t mode) override {
     if (!window_.is_open()) open_window_or_exit();
@@ -74,6 +108,7 @@ class LiveBackend final : public Backend {
 
   void present() override {
     pump();
+    hold_while_paused();
     pace();
     record_frame(pictures_++, display_tick());
     show();
@@ -82,12 +117,14 @@ class LiveBackend final : public Backend {
       screenshot_taken_ = window_.save_picture(settings_.screenshot_file);
   }
 
+  void forget_last_copy() override { last_present_tick_ = INT64_MIN / 2; }
+
   void text_changed() override {
     if (text_mode_) show();
   }
 
   void wait_vertical_retrace() override {
-    const double end = retrace_wait_end(seconds_since(epoch_), kVgaTickRate.period());
+    const double end = retrace_wait_end(show_clock(), kVgaTickRate.period());
     sleep_until_time(end);
     catch_up_ticks_to_clock();
     pump();
@@ -110,7 +147,9 @@ class LiveBackend final : public Backend {
     if (quit_requested_ && deliver_scancode(1)) quit_requested_ = false;
     if (settings_.esc_at_tick >= 0 && !esc_sent_ && frame_counter.load() >= settings_.esc_at_tick)
       esc_sent_ = deliver_scancode(1);
+    press_scripted_keys(frame_counter.load(), [](const ViewerCommand& c) { live_instance->press(c); });
     blink_cursor();
+    update_title();
     music_release_heard();
   }
 
@@ -138,10 +177,10 @@ class LiveBackend final : public Backend {
     const double p = kVgaTickRate.period();
     *period = p;
     std::vector<double> lateness;
-    double next = std::floor(seconds_since(epoch_) / p) + 1;
+    double next = std::floor(show_clock() / p) + 1;
     for (int i = 0; i < 25; ++i, ++next) {
       sleep_until_time(next * p);
-      lateness.push_back(seconds_since(epoch_) - next * p);
+      lateness.push_back(show_clock() - next * p);
       pump();
     }
     return refresh_is_steady(lateness, p) && !settings_.refresh_fails;
@@ -151,12 +190,16 @@ class LiveBackend final : public Backend {
     stop_ticks();
     tick_period_ = period;
     tick_callback_ = callback;
-    ticks_counted_.store(static_cast<int64_t>(std::floor(seconds_since(epoch_) / period)));
+    ticks_counted_.store(static_cast<int64_t>(std::floor(show_clock() / period)));
     ticking_ = true;
     tick_thread_ = std::thread([this] {
       while (ticking_) {
         catch_up_ticks_to_clock();
-        sleep_until_time(static_cast<double>(ticks_counted_.load() + 1) * tick_period_);
+        if (paused_.load()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else {
+          sleep_until_time(static_cast<double>(ticks_counted_.load() + 1) * tick_period_);
+        }
       }
     });
   }
@@ -171,6 +214,8 @@ class LiveBackend final : public Backend {
     return 0;
   }
 
+  void hold_audio() override { audio_.hold(); }
+  void release_audio() override { audio_.release(); }
   void start_audio() override {}
   int64_t heard_sample() override { return audio_.heard_sample(); }
   void close_audio() override { audio_.close(); }
@@ -213,7 +258,70 @@ class LiveBackend final : public Backend {
   }
 
   int64_t display_tick() const {
-    return ticking_ ? ticks_counted_.load() : static_cast<int64_t>(seconds_since(epoch_) / tick_period_);
+    return ticking_ ? ticks_counted_.load() : static_cast<int64_t>(show_clock() / tick_period_);
+  }
+
+  // The clock the ticks count: real time less the time spent paused, standing still
+  // while paused but for the steps taken.
+  double show_clock() const { return paused_.load() ? frozen_at_.load() : seconds_since(epoch_) - paused_for_.load(); }
+
+  void set_paused(bool paused) {
+    if (paused == paused_.load()) return;
+    if (paused) {
+      frozen_at_.store(show_clock());
+    } else {
+      paused_for_.store(seconds_since(epoch_) - frozen_at_.load());
+    }
+    paused_.store(paused);
+    audio_.set_paused(paused);
+    viewer_state().paused = paused;
+  }
+
+  // Paused: one more tick, and the music of one tick.
+  void step_one_tick() {
+    if (!paused_.load()) return;
+    frozen_at_.store((std::floor(frozen_at_.load() / tick_period_) + 1) * tick_period_ + 1e-9);
+    audio_.step(audio_.frames_per_seconds(tick_period_));
+    catch_up_ticks_to_clock();
+  }
+
+  // A viewer key, from the window or the script.
+  void press(const ViewerCommand& command) {
+    ViewerState& viewer = viewer_state();
+    switch (command.action) {
+      case ViewerAction::kPause: set_paused(!paused_.load()); break;
+      case ViewerAction::kStep: step_one_tick(); break;
+      case ViewerAction::kMute: viewer.muted = !viewer.muted; break;
+      case ViewerAction::kLouder: viewer.volume_percent = std::min(100, viewer.volume_percent + 10); break;
+      case ViewerAction::kQuieter: viewer.volume_percent = std::max(0, viewer.volume_percent - 10); break;
+      case ViewerAction::kInspector: apply_show_command(command); show(); break;
+      default:
+        set_paused(false);  // a jump plays on
+        apply_show_command(command);
+    }
+    audio_.set_volume(viewer.muted ? 0 : viewer.volume_percent);
+  }
+
+  // While paused the page stays; the window keeps answering and the overlay keeps up.
+  void hold_while_paused() {
+    while (paused_.load() && ticks_counted_.load() <= last_present_tick_ && !effect_jump_pending() &&
+           !quit_requested_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      pump();
+      show();
+    }
+  }
+
+  void update_title() {
+    InspectorView view;
+    std::string title = "mode13";
+    if (viewer_active() && current_inspector_view(&view) && view.effect > 0) {
+      title += " \u2014 " + std::to_string(view.effect) + "/" + std::to_string(view.effect_count) + " " +
+               view.effect_name + " \u2014 " + minutes_seconds(view.seconds) + " / " +
+               minutes_seconds(view.seconds + view.show_seconds_left);
+      if (paused_.load()) title += " (paused)";
+    }
+    window_.set_title(title);
   }
 
   void blink_cursor() {
@@ -236,6 +344,13 @@ class LiveBackend final : public Backend {
       if (down && key == SDLK_F12) {
         save_screenshot();
         return;
+      }
+      if (viewer_active() && !text_mode_) {
+        const ViewerCommand command = viewer_command_of(e.key.keysym);
+        if (command.action != ViewerAction::kNone) {
+          if (down && (!e.key.repeat || command.action == ViewerAction::kStep)) press(command);
+          return;
+        }
       }
       if (e.key.repeat) return;
       const uint8_t code = key == SDLK_ESCAPE ? 1 : 0x39;  // Esc, or any other key
@@ -261,14 +376,19 @@ class LiveBackend final : public Backend {
   void sleep_pumping(double seconds, bool until_key) {
     const double end = seconds_since(epoch_) + seconds;
     while (seconds_since(epoch_) < end) {
-      sleep_until_time(std::min(end, seconds_since(epoch_) + 0.02));
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::min(end - seconds_since(epoch_), 0.02)));
       pump();
       if (until_key && (quit_requested_ || !keys_.empty())) return;
     }
   }
 
   void sleep_until_next_tick() {
-    sleep_until_time(static_cast<double>(ticks_counted_.load() + 1) * tick_period_);
+    if (paused_.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      show();
+    } else {
+      sleep_until_time(static_cast<double>(ticks_counted_.load() + 1) * tick_period_);
+    }
     catch_up_ticks_to_clock();
     pump();
   }
@@ -276,7 +396,7 @@ class LiveBackend final : public Backend {
   // Counts every tick whose time has passed, from whichever thread gets here first.
   void catch_up_ticks_to_clock() {
     if (!ticking_) return;
-    const auto target = static_cast<int64_t>(std::floor(seconds_since(epoch_) / tick_period_));
+    const auto target = static_cast<int64_t>(std::floor(show_clock() / tick_period_));
     int64_t counted = ticks_counted_.load();
     while (counted < target) {
       if (ticks_counted_.compare_exchange_weak(counted, counted + 1)) {
@@ -286,9 +406,10 @@ class LiveBackend final : public Backend {
     }
   }
 
+  // Until show time `t` (while not paused).
   void sleep_until_time(double t) {
     std::this_thread::sleep_until(epoch_ + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(t)));
+                                               std::chrono::duration<double>(t + paused_for_.load())));
   }
 
   const PlatformSettings& settings_;
@@ -308,6 +429,9 @@ class LiveBackend final : public Backend {
   std::atomic<bool> ticking_{false};
   std::atomic<int64_t> ticks_counted_{0};
   double tick_period_ = kVgaTickRate.period();
+  std::atomic<bool> paused_{false};
+  std::atomic<double> frozen_at_{0};   // the show clock where the pause stopped it
+  std::atomic<double> paused_for_{0};  // real time spent paused before now
   void (*tick_callback_)() = nullptr;
 };
 

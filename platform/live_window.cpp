@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/text_screen.h"
 #include "platform/vga_fit.h"
+#include "platform/viewer.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool LiveWindow::open(const PlatformSettings& settings, std::string* error) {
   const int width = settings.window_width > 0 ? settings.window_width : 320 * settings.window_scale;
   const int height = settings.window_height > 0 ? settings.window_height : 240 * settings.window_scale;
   window_ = SDL_CreateWindow("mode13", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     *error = SDL_GetError();
     return false;
@@ -139,6 +140,33 @@ void LiveWindow::compose() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, scaled_, nullptr, &picture_);
+  if (source_ == page_ && inspector_shown()) draw_overlay();
+}
+
+// The inspector over the whole window, drawn at the window's own size so it stays sharp.
+void LiveWindow::draw_overlay() {
+  InspectorView view;
+  if (!current_inspector_view(&view)) return;
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  int tex_w = 0, tex_h = 0;
+  if (overlay_) SDL_QueryTexture(overlay_, nullptr, nullptr, &tex_w, &tex_h);
+  if (!overlay_ || tex_w != out_w || tex_h != out_h) {
+    if (overlay_) SDL_DestroyTexture(overlay_);
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, out_w, out_h);
+    if (!overlay_) return;
+    SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+  }
+  overlay_pixels_.resize(static_cast<size_t>(out_w) * out_h);
+  draw_inspector(view, overlay_pixels_.data(), out_w, out_h);
+  SDL_UpdateTexture(overlay_, nullptr, overlay_pixels_.data(), out_w * 4);
+  SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
+}
+
+void LiveWindow::set_title(const std::string& title) {
+  if (!window_ || title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void LiveWindow::toggle_fullscreen() {
@@ -157,9 +185,10 @@ bool LiveWindow::save_picture(const std::string& path) {
 }
 
 void LiveWindow::close() {
-  for (SDL_Texture* t : {page_, text_, scaled_})
+  for (SDL_Texture* t : {page_, text_, scaled_, overlay_})
     if (t) SDL_DestroyTexture(t);
-  page_ = text_ = scaled_ = source_ = scaled_from_ = nullptr;
+  page_ = text_ = scaled_ = source_ = scaled_from_ = overlay_ = nullptr;
+  title_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PlatformSettings;
 
@@ -20,13 +21,14 @@ class LiveWindow {
   void show_text(bool cursor_on);
   void redraw();  // the last picture again (the window was uncovered or resized)
   void toggle_fullscreen();
+  void set_title(const std::string& title);
   // The picture without the bars, at the size it has in the window, as PNG.
   bool save_picture(const std::string& path);
   void close();
 
  private:
   void compose();
-  void present();
+  void draw_overlay();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -38,4 +40,7 @@ class LiveWindow {
   int32_t scale_x_ = 0, scale_y_ = 0;
   SDL_Texture* scaled_from_ = nullptr;
   SDL_Rect picture_{0, 0, 0, 0};
+  SDL_Texture* overlay_ = nullptr;  // the inspector, at the window's size
+  std::vector<uint32_t> overlay_pixels_;
+  std::string title_;
 };

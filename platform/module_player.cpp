@@ -14,7 +14,7 @@ ModulePlayer::~ModulePlayer() {
 }
 
 int32_t ModulePlayer::load(std::vector<uint8_t> bytes) {
-  int32_t result = strip_xm_syncs(bytes, sync_cells_);
+  int32_t result = strip_xm_syncs(bytes, song_map_.syncs);
   if (result != kMusicOk) return result;
   if (xmp_load_module_from_memory(context_, bytes.data(), static_cast<long>(bytes.size())) != 0)
     return kMusicNotAModule;
@@ -23,13 +23,41 @@ int32_t ModulePlayer::load(std::vector<uint8_t> bytes) {
   xmp_get_module_info(context_, &info);
   order_count_ = info.mod->len;
   syncs_by_row_.assign(256 * 256, {});
-  for (const SyncCell& c : sync_cells_)
+  for (const SyncCell& c : song_map_.syncs)
     syncs_by_row_[c.pattern * 256 + c.row].push_back(static_cast<uint8_t>(c.value));
+  scan_song(bytes);
   return kMusicOk;
+}
+
+// The player knows where each position starts from its scan at load; one tick of each,
+// every channel muted, reads it out (on a context of its own: the scan leaves traces in
+// the one that plays).
+void ModulePlayer::scan_song(const std::vector<uint8_t>& bytes) {
+  song_map_.positions.clear();
+  const xmp_context scan = xmp_create_context();
+  if (xmp_load_module_from_memory(scan, bytes.data(), static_cast<long>(bytes.size())) == 0) {
+    if (xmp_start_player(scan, 8000, XMP_FORMAT_MONO) == 0) {
+      for (int32_t channel = 0; channel < XMP_MAX_CHANNELS; ++channel) xmp_channel_mute(scan, channel, 1);
+      xmp_frame_info fi{};
+      for (int32_t position = 0; position < order_count_; ++position) {
+        xmp_set_position(scan, position);
+        xmp_play_frame(scan);
+        xmp_get_frame_info(scan, &fi);
+        song_map_.positions.push_back({fi.time / 1000.0, fi.pattern, fi.num_rows});
+      }
+      song_map_.seconds = fi.total_time / 1000.0;
+      xmp_end_player(scan);
+    }
+    xmp_release_module(scan);
+  }
+  xmp_free_context(scan);
 }
 
 int32_t ModulePlayer::start(int32_t rate, bool stereo, int32_t first_position) {
   if (!loaded_) return kMusicNotPlaying;
+  stop();
+  tail_.store(head_.load());
+  samples_rendered_.store(0);
   channels_ = stereo ? 2 : 1;
   if (xmp_start_player(context_, rate, stereo ? 0 : XMP_FORMAT_MONO) != 0)
     return kMusicAudioDeviceFailure;
@@ -98,4 +126,13 @@ void ModulePlayer::render(int16_t* out, int32_t frames, int32_t channels) {
     pending_at_ += n;
     samples_rendered_.fetch_add(n / channels);
   }
+}
+
+double song_seconds_at(const SongMap& map, int32_t position, int32_t row) {
+  const auto count = static_cast<int32_t>(map.positions.size());
+  if (position < 0) return 0;
+  if (position >= count) return map.seconds;
+  const PositionTime& at = map.positions[position];
+  const double next = position + 1 < count ? map.positions[position + 1].seconds : map.seconds;
+  return at.rows > 0 ? at.seconds + (next - at.seconds) * row / at.rows : at.seconds;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/song_map.h"
 #include "platform/xm_sync_scan.h"
 
 struct RowStart {
@@ -28,6 +29,9 @@ class ModulePlayer {
 
   // Takes the file's bytes; returns a MusicResult.
   int32_t load(std::vector<uint8_t> bytes);
+  // Plays from `first_position` as from a fresh start, also when it was playing: the
+  // producer must not render meanwhile (the backend holds it). Rows not yet released
+  // are dropped and the sample count starts again from 0.
   int32_t start(int32_t rate, bool stereo, int32_t first_position);
   void stop();
   bool playing() const { return playing_.load(); }
@@ -51,11 +55,13 @@ class ModulePlayer {
 
   int64_t samples_rendered() const { return samples_rendered_.load(); }
   int32_t order_count() const { return order_count_; }
+  const SongMap& song_map() const { return song_map_; }
 
  private:
   static constexpr uint32_t kQueueSize = 4096;
   void next_player_tick();
   void push(const RowStart& r);
+  void scan_song(const std::vector<uint8_t>& bytes);
 
   xmp_context context_;
   bool loaded_ = false;
@@ -63,7 +69,7 @@ class ModulePlayer {
   bool ended_ = false;
   std::atomic<int32_t> channels_{0};  // 0 until started
   int32_t order_count_ = 0;
-  std::vector<SyncCell> sync_cells_;
+  SongMap song_map_;
   std::vector<std::vector<uint8_t>> syncs_by_row_;  // [pattern * 256 + row] -> values
   std::vector<int16_t> pending_;                    // what is left of the last tick
   size_t pending_at_ = 0;

@@ -160,7 +160,9 @@ int32_t music_start_timer(RefreshCallback callback) {
 
 int32_t music_play_module(MusicModule* module, int32_t first_position) {
   if (!module || !module->player) return kMusicNotPlaying;
+  backend().hold_audio();
   const int32_t result = module->player->start(audio_settings.rate, audio_settings.stereo, first_position);
+  backend().release_audio();
   if (result != kMusicOk) return result;
   heard = {first_position, 0};
   backend().start_audio();
@@ -191,6 +193,8 @@ int32_t music_get_info(MusicInfo* info) {
 }
 
 int32_t music_order_count() { return player ? player->order_count() : 0; }
+
+const SongMap* music_song_map() { return player && loaded_module.player ? &player->song_map() : nullptr; }
 
 int32_t music_stop_module() {
   backend().close_audio();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/music_result.h"
+#include "platform/song_map.h"
 
 const char* music_error_text(int32_t code);
 // Closes the kit, writes "MIDAS Error: " and the text to standard error, exits with 255.
@@ -33,6 +34,8 @@ int32_t music_get_info(MusicInfo* info);
 // The loaded module's order count; its end has been heard once the heard position
 // reaches it.
 int32_t music_order_count();
+// The loaded module's song map; nullptr while none is loaded.
+const SongMap* music_song_map();
 int32_t music_stop_module();
 int32_t music_free_module(MusicModule* module);
 int32_t music_close();

@@ -16,6 +16,7 @@
 #include "platform/refresh_clock.h"
 #include "platform/settings.h"
 #include "platform/ticks.h"
+#include "platform/viewer.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ class OfflineBackend final : public Backend {
     ++frames_;
   }
 
+  void forget_last_copy() override { last_copy_tick_ = INT64_MIN / 2; }
   void text_changed() override {}
   void sleep_pumping(double) override {}
   int32_t take_key() override { return -1; }
@@ -77,8 +79,11 @@ class OfflineBackend final : public Backend {
     return 0;
   }
 
+  void hold_audio() override {}
+  void release_audio() override {}
   void start_audio() override {
     audio_start_tick_ = tick_;
+    rendered_ = 0;
     audio_running_ = true;
     render_until(samples_until_tick(1, audio_.rate, rate_));
     music_release_heard();
@@ -130,6 +135,7 @@ class OfflineBackend final : public Backend {
   }
 
   void check_injected_esc() {
+    press_scripted_keys(frame_counter.load(), [](const ViewerCommand& c) { apply_show_command(c); });
     if (settings_.esc_at_tick < 0 || esc_sent_ || frame_counter.load() < settings_.esc_at_tick) return;
     esc_sent_ = deliver_scancode(1);
   }

@@ -33,6 +33,10 @@ static PlatformSettings read_settings() {
   if (const char* v = env("MODE13_VSYNC")) s.vsync = std::strcmp(v, "0") != 0;
   if (const char* v = env("MODE13_SCREENSHOT")) s.screenshot_file = v;
   if (const char* v = env("MODE13_SCREENSHOT_AT_TICK")) s.screenshot_at_tick = std::atoll(v);
+  if (const char* v = env("MODE13_FULLSCREEN")) s.fullscreen = std::strcmp(v, "1") == 0;
+  if (const char* v = env("MODE13_INSPECTOR")) s.inspector = std::strcmp(v, "1") == 0;
+  if (const char* v = env("MODE13_KEYS"); v && !parse_key_script(v, &s.keys, &s.keys_error))
+    s.keys_error = "MODE13_KEYS: " + s.keys_error;
   return s;
 }
 

@@ -2,6 +2,9 @@
 // What the environment asks of the platform. Read once, at first use.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/viewer.h"
 
 struct PlatformSettings {
   bool offline = false;             // MODE13_BACKEND=offline
@@ -20,6 +23,10 @@ struct PlatformSettings {
   bool vsync = true;                // MODE13_VSYNC=0 (live): present without waiting for the display
   std::string screenshot_file;      // MODE13_SCREENSHOT (live): the window as PNG ...
   int64_t screenshot_at_tick = -1;  // MODE13_SCREENSHOT_AT_TICK: ... when frame_counter reaches it
+  bool fullscreen = false;          // MODE13_FULLSCREEN=1 (live): the window starts fullscreen
+  bool inspector = false;           // MODE13_INSPECTOR=1: the inspector overlay shown from the start
+  std::vector<ScriptedKey> keys;    // MODE13_KEYS=TICK:KEY,...: viewer keys pressed at those ticks
+  std::string keys_error;           // why MODE13_KEYS could not be read
 };
 
 const PlatformSettings& platform_settings();

@@ -7,6 +7,7 @@
 #include "control/frame_clock.h"
 #include "platform/display.h"
 #include "platform/ticks.h"
+#include "platform/viewer.h"
 
 enum class FrameWait { kRetrace, kNextTick, kNone };  // what a frame waits for before its copy
 
@@ -18,8 +19,9 @@ struct FrameRules {
   bool clear_after_copy;     // the shown page is cleared once copied
 };
 
-// The set-up, then frames until the song reaches the end: the ticks since the last frame
-// replayed, the frame drawn, the wait, the copy, the clear, the poll.
+// The set-up, then frames until the song reaches the end (or the viewer asks for another
+// effect): the ticks since the last frame replayed, the frame drawn, the wait, the copy,
+// the clear, the poll.
 template <class State, auto SetUp, auto Tick, auto Draw>
 void run_frames(State& state, const FrameRules& rules) {
   SetUp(state);
@@ -33,7 +35,7 @@ void run_frames(State& state, const FrameRules& rules) {
     copy_page_to_screen(rules.shown_page);
     if (rules.clear_after_copy) std::memset(rules.shown_page, 0, kScreenBytes);
     poll_music_state();
-  } while (song_position < end);
+  } while (song_position < end && !effect_jump_pending());
 }
 
 // The same, with the state of its own.

@@ -21,6 +21,7 @@
 #include "effects/twin_tunnel.h"
 #include "gfx/pages.h"
 #include "platform/offline.h"
+#include "platform/viewer.h"
 
 // Each row: the routine's name; the effect's state and its set-up, per-tick and
 // per-frame parts; then the end, whether it counts from the start, the page shown, the
@@ -77,6 +78,17 @@ const EffectSlot effect_sequence[kEffectCount] = {
 };
 
 static EffectHook effect_hook = nullptr;
+static int32_t effect_playing = 0;
+
+int32_t current_effect() { return effect_playing; }
+
+std::string effect_title(int32_t number) {
+  std::string name = effect_sequence[number - 1].name;
+  name = name.substr(name.find('_') + 1);
+  for (char& c : name)
+    if (c == '_') c = ' ';
+  return name;
+}
 
 void set_effect_hook(EffectHook hook) { effect_hook = hook; }
 
@@ -99,13 +111,24 @@ void run_effect(int32_t number) {
   slot.run(slot.rules);
 }
 
-void run_effect_sequence(int32_t first_effect) {
+void run_effect_sequence(int32_t first_effect, void (*start_at)(int32_t effect)) {
   poll_music_state();
-  for (int32_t number = first_effect; number <= kEffectCount; ++number) {
+  set_viewer_active(true);
+  for (int32_t number = first_effect; number <= kEffectCount;) {
     const EffectSlot& slot = effect_sequence[number - 1];
+    effect_playing = number;
     record_line("effect %d position %d frame_counter %d\n", number, song_position, frame_counter.load());
     if (effect_hook) effect_hook(number, true);
     slot.run(slot.rules);
     if (effect_hook) effect_hook(number, false);
+    const int32_t jump = take_effect_jump(number, kEffectCount);
+    if (jump == 0) {
+      ++number;
+      continue;
+    }
+    record_line("jump to effect %d frame_counter %d\n", jump, frame_counter.load());
+    start_at(jump);
+    number = jump;
   }
+  set_viewer_active(false);
 }

@@ -2,6 +2,7 @@
 // The sixteen effects in the order they are played: each row is the whole contract of
 // an effect with the show.
 #include <cstdint>
+#include <string>
 
 #include "show/effect_runner.h"
 
@@ -28,5 +29,11 @@ int32_t end_position_of_effect(int32_t number);
 using EffectHook = void (*)(int32_t number, bool starting);
 void set_effect_hook(EffectHook hook);
 
-// Plays the effects from `first_effect` (1..16) to the last.
-void run_effect_sequence(int32_t first_effect);
+// The effect playing now (1..16; 0 before the first) and its name for people: "swirl tunnel".
+int32_t current_effect();
+std::string effect_title(int32_t number);
+
+// Plays the effects from `first_effect` (1..16) to the last. When the viewer asks for
+// another effect, `start_at(n)` makes the show as a launch at effect n would find it,
+// and the show goes on from there.
+void run_effect_sequence(int32_t first_effect, void (*start_at)(int32_t effect));

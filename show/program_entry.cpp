@@ -13,7 +13,10 @@
 #include "platform/music_kit.h"
 #include "platform/pauses.h"
 #include "platform/program_exit.h"
+#include "platform/viewer.h"
 #include "show/effect_sequence.h"
+#include "show/inspector_source.h"
+#include "show/show_start.h"
 
 static int32_t manual_sound_setup = 0;
 static int32_t show_help = 0;
@@ -91,20 +94,47 @@ static void on_keyboard_interrupt(uint8_t scancode) {
   exit_program(0);
 }
 
+// A jump to effect `effect`: everything as a launch at that effect finds it, the music
+// from the effect's first position.
+static void start_show_at(int32_t effect) {
+  return_to_show_start();
+  show_next_page_at_once();
+  check_music(music_play_module(song_module, first_position_of_effect(effect)));
+  poll_music_state();
+}
+
+// MODE13_LOOP=1: after the closing line the show starts again, until Esc.
+static bool show_loops() {
+  const char* value = std::getenv("MODE13_LOOP");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+static const char* const kClosingLine = "hutasten tehty, mutta parhaita ollaan suatana!\n";
+
 int32_t run_show(int argc, char** argv) {
   read_command_line(argc, argv);
   if (show_help) print_help();
   init_music(manual_sound_setup);
   load_assets();
+  keep_show_start();
+  set_inspector_source(show_inspector_view);
   saved_keyboard_vector = install_keyboard_handler(on_keyboard_interrupt);
   const int32_t first_effect = start_effect_from_environment();
   check_music(music_play_module(song_module, first_position_of_effect(first_effect)));
   check_music(music_set_sync_callback(on_music_sync));
-  run_effect_sequence(first_effect);
+  run_effect_sequence(first_effect, start_show_at);
+  while (show_loops()) {
+    set_mode(kModeText);
+    console_print(kClosingLine);
+    hold_text_screen(5);
+    set_mode(kModeGraphics);
+    start_show_at(1);
+    run_effect_sequence(1, start_show_at);
+  }
   restore_keyboard_handler(saved_keyboard_vector);
   shutdown_music();
   set_mode(kModeText);
-  console_print("hutasten tehty, mutta parhaita ollaan suatana!\n");
+  console_print(kClosingLine);
   print_frame_stats();
   hold_text_screen(5);
   return 0;

@@ -35,7 +35,7 @@ TEST(ModulePlayer, FillsOneAndTwoChannelBuffersExactly) {
       bool sound = false;
       for (int block = 0; block < 20; ++block) sound |= !all_zero(render_exactly(player, 1021, channels));
       EXPECT_TRUE(sound) << rate << (stereo ? " stereo" : " mono");
-      EXPECT_EQ(player.samples_rendered(), 1024 + 333 + 20 * 1021);
+      EXPECT_EQ(player.samples_rendered(), 333 + 20 * 1021) << "counted from the start";
     }
   }
 }
