@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "control/mesh_slots.h"
 #include "gfx/blit.h"
@@ -42,6 +43,10 @@ const GreetingCut greeting_cuts[20] = {
     {0, 121, 47, 20, 1, 24800},    {92, 142, 109, 25, 1, 25740},
 };
 
+static std::vector<AssetBlock> blocks;
+
+const std::vector<AssetBlock>& asset_blocks() { return blocks; }
+
 namespace {
 
 // Zero-filled; the show cannot run without its buffers.
@@ -52,6 +57,7 @@ T* allocate(size_t count) {
     console_print_error("not enough memory for the show's buffers\n");
     exit_program(255);
   }
+  blocks.push_back({static_cast<uint8_t*>(block), count * sizeof(T)});
   return static_cast<T*>(block);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Every picture, texture, palette, sprite store, map and mesh of the show: allocated and
 // filled once by load_assets, never freed, read by the effects under these names.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "three_d/mesh.h"
 
@@ -104,3 +106,10 @@ void blur_pass(uint8_t* picture);  // one pass over 64000 bytes, in place
 void blur_frames(uint8_t* picture, uint8_t* frames);
 void compute_polar_maps();
 void compute_glow_map();
+
+// Every buffer load_assets allocated (some effects change theirs as they play).
+struct AssetBlock {
+  uint8_t* bytes;
+  size_t size;
+};
+const std::vector<AssetBlock>& asset_blocks();

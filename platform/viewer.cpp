@@ -46,7 +46,7 @@ bool parse_key_script(const std::string& text, std::vector<ScriptedKey>* keys, s
     const std::string part = text.substr(at, end - at);
     const size_t colon = part.find(':');
     char* tick_end = nullptr;
-    const long long tick = colon == std::string::npos ? -1 : std::strtoll(part.c_str(), &tick_end, 10);
+    const long long tick = colon == std::string::npos || colon == 0 ? -1 : std::strtoll(part.c_str(), &tick_end, 10);
     const std::string name = colon == std::string::npos ? "" : part.substr(colon + 1);
     const ViewerCommand command = viewer_command_from_name(name);
     if (tick < 0 || tick_end != part.c_str() + colon || command.action == ViewerAction::kNone) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "control/assets.h"
 #include "control/frame_clock.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
@@ -11,7 +12,7 @@
 namespace {
 
 struct ShowStart {
-  std::vector<uint8_t> page1_bytes, page2_bytes, screen, dac;
+  std::vector<uint8_t> page1_bytes, page2_bytes, screen, dac, assets;
   PaletteArrays target{}, shown{};
 };
 
@@ -26,6 +27,8 @@ void keep_show_start() {
   kept.dac.assign(dac_table, dac_table + sizeof dac_table);
   kept.target = target_palette;
   kept.shown = shown_palette;
+  kept.assets.clear();
+  for (const AssetBlock& block : asset_blocks()) kept.assets.insert(kept.assets.end(), block.bytes, block.bytes + block.size);
 }
 
 void return_to_show_start() {
@@ -35,5 +38,10 @@ void return_to_show_start() {
   std::memcpy(dac_table, kept.dac.data(), sizeof dac_table);
   target_palette = kept.target;
   shown_palette = kept.shown;
+  size_t at = 0;
+  for (const AssetBlock& block : asset_blocks()) {
+    std::memcpy(block.bytes, kept.assets.data() + at, block.size);
+    at += block.size;
+  }
   clear_sync_flags();
 }

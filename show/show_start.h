@@ -3,7 +3,7 @@
 // jump to another effect can start it from the same state.
 #include <cstdint>
 
-// The pages, the screen, the colour tables and the palettes as they are now.
+// The pages, the screen, the colour tables, the palettes and every asset as they are now.
 void keep_show_start();
 // All of those back as kept, every sync flag down.
 void return_to_show_start();

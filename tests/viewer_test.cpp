@@ -1,0 +1,98 @@
+// The viewer's controls on the offline backend: jumps between effects by the key script,
+// and the script itself.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/viewer.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// The frames (checksum, tick from the effect's start) and syncs (value, position, row,
+// tick from the start) a record shows after the last start of effect `effect`.
+std::vector<std::string> after_last_start_of(const std::string& record, int32_t effect) {
+  std::istringstream lines(record);
+  std::vector<std::string> seen;
+  long long start = 0;
+  for (std::string line; std::getline(lines, line);) {
+    int number = 0, position = 0, row = 0, value = 0;
+    long long frame = 0, tick = 0;
+    unsigned crc = 0;
+    if (std::sscanf(line.c_str(), "effect %d position %d frame_counter %lld", &number, &position, &tick) == 3) {
+      if (number == effect) {
+        seen.assign(1, "effect at position " + std::to_string(position));
+        start = tick;
+      }
+    } else if (std::sscanf(line.c_str(), "frame %lld tick %lld crc %x", &frame, &tick, &crc) == 3) {
+      if (!seen.empty()) seen.push_back("frame " + std::to_string(crc) + " +" + std::to_string(tick - start));
+    } else if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %lld", &value, &position, &row,
+                           &tick) == 4) {
+      if (!seen.empty())
+        seen.push_back("sync " + std::to_string(value) + " " + std::to_string(position) + ":" + std::to_string(row) +
+                       " +" + std::to_string(tick - start));
+    }
+  }
+  return seen;
+}
+
+std::string show_dir(const std::string& name) {
+  const std::string dir = fresh_data_dir(name);
+  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+  return dir;
+}
+
+std::string offline_record(const std::string& dir, std::vector<std::string> env) {
+  env.insert(env.end(), {"MODE13_BACKEND=offline", "MODE13_RECORD=record.txt"});
+  const RunResult r = run_show_binary(dir, {"a", "b"}, env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return read_text(dir + "/record.txt");
+}
+
+// A jump lands on the effect asked for and plays on exactly as a launch at that effect:
+// the same pictures at the same ticks from its start, the same syncs.
+TEST(Viewer, JumpPlaysOnAsALaunchAtThatEffect) {
+  const std::string dir = show_dir("viewer_jump");
+  const struct {
+    const char* keys;
+    int32_t effect;
+  } cases[] = {
+      {"600:PageDown", 2}, {"600:PageUp", 1},   {"1500:Home", 1}, {"600:3", 3},         {"600:4", 4},
+      {"600:5", 5},        {"600:6", 6},        {"600:7", 7},     {"600:8", 8},         {"600:9", 9},
+      {"600:0", 10},       {"600:Shift+1", 11}, {"600:shift+2", 12}, {"600:Shift+3", 13}, {"600:Shift+4", 14},
+      {"600:Shift+5", 15}, {"600:Shift+6", 16}, {"300:9,700:PageUp", 8},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> jumped =
+        after_last_start_of(offline_record(dir, {std::string("MODE13_KEYS=") + c.keys, "MODE13_ESC_AT_TICK=2200"}), c.effect);
+    const std::vector<std::string> launched = after_last_start_of(
+        offline_record(dir, {"MODE13_START_EFFECT=" + std::to_string(c.effect), "MODE13_ESC_AT_TICK=500"}), c.effect);
+    ASSERT_GT(launched.size(), 100u) << c.keys;
+    ASSERT_GE(jumped.size(), launched.size()) << c.keys;
+    for (size_t i = 0; i < launched.size(); ++i) ASSERT_EQ(jumped[i], launched[i]) << c.keys << ", line " << i;
+  }
+}
+
+TEST(Viewer, KeyScriptNamesAndErrors) {
+  std::vector<ScriptedKey> keys;
+  std::string error;
+  ASSERT_TRUE(parse_key_script("900:Tab,5:pagedown,70:Shift+6,70:0,80:+,81:-,82:Right,83:Space,84:m", &keys, &error));
+  ASSERT_EQ(keys.size(), 9u);
+  EXPECT_EQ(keys[0].tick, 5);
+  EXPECT_EQ(keys[0].command.action, ViewerAction::kNextEffect);
+  EXPECT_EQ(keys[1].command.effect, 16);
+  EXPECT_EQ(keys[2].command.effect, 10);
+  EXPECT_EQ(keys.back().command.action, ViewerAction::kInspector);
+  for (const char* bad : {"", "5", "5:", ":Tab", "x:Tab", "5:Shift+7", "5:F1", "5:Tab,", "-1:Tab", "5 :Tab"}) {
+    EXPECT_FALSE(parse_key_script(bad, &keys, &error)) << bad;
+    EXPECT_NE(error.find('"'), std::string::npos) << bad;
+  }
+  const RunResult r = run_show_binary(show_dir("viewer_bad_keys"), {"a", "b"},
+                                      {"MODE13_BACKEND=offline", "MODE13_KEYS=600:PageDown,x"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "mode13: MODE13_KEYS: \"x\" is not TICK:KEY\n");
+}
+
+}  // namespace
