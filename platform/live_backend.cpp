@@ -274,6 +274,7 @@ class LiveBackend final : public Backend {
     }
     paused_.store(paused);
     audio_.set_paused(paused);
+    record_line("%s tick %lld\n", paused ? "pause" : "resume", static_cast<long long>(display_tick()));
     viewer_state().paused = paused;
   }
 
@@ -316,8 +317,8 @@ class LiveBackend final : public Backend {
     InspectorView view;
     std::string title = "mode13";
     if (viewer_active() && current_inspector_view(&view) && view.effect > 0) {
-      title += " \u2014 " + std::to_string(view.effect) + "/" + std::to_string(view.effect_count) + " " +
-               view.effect_name + " \u2014 " + minutes_seconds(view.seconds) + " / " +
+      title += " - " + std::to_string(view.effect) + "/" + std::to_string(view.effect_count) + " " +
+               view.effect_name + " - " + minutes_seconds(view.seconds) + " / " +
                minutes_seconds(view.seconds + view.show_seconds_left);
       if (paused_.load()) title += " (paused)";
     }
@@ -366,6 +367,10 @@ class LiveBackend final : public Backend {
     const std::string name = claim_screenshot_name();
     if (!name.empty() && window_.save_picture(name)) {
       std::fprintf(stderr, "mode13: screenshot %s\n", name.c_str());
+      InspectorView view;
+      if (current_inspector_view(&view))
+        record_line("screenshot %s tick %lld position %d row %d\n", name.c_str(), static_cast<long long>(display_tick()),
+                    view.position, view.row);
     } else {
       if (!name.empty()) ::unlink(name.c_str());
       std::fprintf(stderr, "mode13: no screenshot could be saved in the current folder\n");

@@ -3,7 +3,8 @@
 # script of actions on it through XTest, as a person at the keyboard would:
 #   drive_window.sh 'sleep 1.5; key F12; await stdout.txt loading; key space' program args...
 # (await: until the file holds the text, at most 60 s; close: the window manager's
-# request to close the window, as a click on its close button sends it)
+# request to close the window, as a click on its close button sends it; title FILE: the
+# window's title into FILE)
 # Exits with the program's status (124 when its window never appeared).
 set -u
 actions=$1
@@ -51,6 +52,16 @@ for step in "${steps[@]}"; do
   case "${words[0]:-}" in
     sleep) sleep "${words[1]}" ;;
     key) xdotool key "${words[1]}" ;;
+    title) /usr/bin/python3 - "$window" >"${words[1]}" <<'PY'
+import sys
+from Xlib import display
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1]))
+from Xlib import X, Xatom
+name = w.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
+print(name.value.decode("utf-8", "replace") if name else "")
+PY
+      ;;
     close) /usr/bin/python3 - "$window" <<'PY'
 import sys
 from Xlib import X, display, protocol

@@ -127,19 +127,6 @@ TEST(LiveWindow, NoDisplayIsOneClearLine) {
   }
 }
 
-// The sync commands heard, as tick intervals between them.
-std::vector<int32_t> sync_intervals(const std::string& record) {
-  std::istringstream lines(record);
-  std::vector<int32_t> ticks, intervals;
-  for (std::string line; std::getline(lines, line);) {
-    int value = 0, position = 0, row = 0, tick = 0;
-    if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %d", &value, &position, &row, &tick) == 4)
-      ticks.push_back(tick);
-  }
-  for (size_t i = 1; i < ticks.size(); ++i) intervals.push_back(ticks[i] - ticks[i - 1]);
-  return intervals;
-}
-
 TEST(LiveWindow, NoSoundDevicePlaysSilentlyInTime) {
   const std::string dir = fresh_data_dir("no_sound");
   std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");

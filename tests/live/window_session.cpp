@@ -89,3 +89,43 @@ std::vector<RecordedFrame> frames_of_effect(const std::string& record, int32_t e
   }
   return frames;
 }
+
+std::vector<int32_t> sync_intervals(const std::string& record) {
+  std::istringstream lines(record);
+  std::vector<int32_t> ticks, intervals;
+  for (std::string line; std::getline(lines, line);) {
+    int value = 0, position = 0, row = 0, tick = 0;
+    if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %d", &value, &position, &row, &tick) == 4)
+      ticks.push_back(tick);
+  }
+  for (size_t i = 1; i < ticks.size(); ++i) intervals.push_back(ticks[i] - ticks[i - 1]);
+  return intervals;
+}
+
+std::string text_at(const Picture& picture, int32_t x, int32_t y, int32_t scale, int32_t cell_width, int32_t count) {
+  if (!console_font_loaded()) load_default_console_font();
+  std::string text;
+  for (int32_t cell = 0; cell < count; ++cell) {
+    char best = '?';
+    int32_t best_score = -1;
+    for (int c = 0x20; c < 0x7F; ++c) {
+      const uint8_t* glyph = console_glyph(static_cast<uint8_t>(c));
+      int32_t score = 0;
+      for (int32_t gy = 0; gy < kTextCellHeight; ++gy)
+        for (int32_t gx = 0; gx < 8; ++gx) {
+          const int32_t px = x + cell * cell_width + gx * scale + scale / 2;
+          const int32_t py = y + gy * scale + scale / 2;
+          if (px >= picture.width || py >= picture.height) continue;
+          const uint8_t* rgb = &picture.rgb[(static_cast<size_t>(py) * picture.width + px) * 3];
+          const bool lit = rgb[0] + rgb[1] + rgb[2] > 3 * 0xA0;
+          score += lit == ((glyph[gy] >> (7 - gx)) & 1);
+        }
+      if (score > best_score) {
+        best_score = score;
+        best = static_cast<char>(c);
+      }
+    }
+    text += best;
+  }
+  return text;
+}

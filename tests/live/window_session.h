@@ -34,3 +34,11 @@ struct RecordedFrame {
 };
 // The frames a run's record shows from the start of effect `effect` on.
 std::vector<RecordedFrame> frames_of_effect(const std::string& record, int32_t effect);
+
+// The sync commands a record heard, as tick intervals between them.
+std::vector<int32_t> sync_intervals(const std::string& record);
+
+// The `count` characters of a line of text drawn from (x, y) in cells `cell_width` wide,
+// the console font's glyphs scaled by `scale`: each read back as the printable
+// character whose glyph matches it best.
+std::string text_at(const Picture& picture, int32_t x, int32_t y, int32_t scale, int32_t cell_width, int32_t count);

@@ -1,0 +1,111 @@
+// The viewer's keys in the window, pressed through XTest: pause, mute, jumps, the
+// inspector overlay and the title.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "platform/inspector_view.h"
+#include "tests/live/window_session.h"
+
+namespace {
+
+std::string show_dir(const std::string& name) {
+  const std::string dir = fresh_data_dir(name);
+  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+  return dir;
+}
+
+// The lines of a record that begin with `word`.
+std::vector<std::string> lines_starting(const std::string& record, const std::string& word) {
+  std::istringstream lines(record);
+  std::vector<std::string> found;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(word, 0) == 0) found.push_back(line);
+  return found;
+}
+
+// The first frame's checksum after effect `effect` starts.
+std::string first_frame_of(const std::string& record, int32_t effect) {
+  const std::string start = "effect " + std::to_string(effect) + " ";
+  const size_t at = record.find(start);
+  if (at == std::string::npos) return "none";
+  const size_t frame = record.find("\nframe ", at);
+  return frame == std::string::npos ? "none" : record.substr(record.find(" crc ", frame), 13);
+}
+
+// Paused for two seconds and muted a while, the show still hears every W at the tick a
+// run without either hears it; no tick passes while paused.
+TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
+  const std::string dir = show_dir("viewer_pause");
+  const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=700", "MODE13_RECORD=record.txt"};
+  const RunResult live = run_in_window(dir, {"a", "b"}, env, "sleep 2; key m; sleep 0.5; key space; sleep 2; key space; sleep 1; key m");
+  EXPECT_EQ(live.status, 0) << live.err;
+  const std::string record = read_text(dir + "/record.txt");
+  const std::vector<int32_t> heard = sync_intervals(record);
+  const std::vector<std::string> pause = lines_starting(record, "pause tick ");
+  const std::vector<std::string> resume = lines_starting(record, "resume tick ");
+  ASSERT_EQ(pause.size(), 1u) << record;
+  ASSERT_EQ(resume.size(), 1u);
+  EXPECT_EQ(pause[0].substr(6), resume[0].substr(7)) << "no tick while paused";
+
+  std::vector<std::string> offline_env = env;
+  offline_env.push_back("MODE13_BACKEND=offline");
+  ASSERT_EQ(run_show_binary(dir, {"a", "b"}, offline_env).status, 0);
+  const std::vector<int32_t> expected = sync_intervals(read_text(dir + "/record.txt"));
+  ASSERT_GE(heard.size(), 5u);
+  ASSERT_GE(expected.size(), heard.size() - 1);
+  for (size_t i = 0; i < heard.size() && i < expected.size(); ++i) EXPECT_NEAR(heard[i], expected[i], 2) << i;
+}
+
+// Page Down goes to the next effect, Shift+3 to effect 13: each starts at its first song
+// position with the very picture a launch at that effect starts with.
+TEST(ViewerKeys, JumpsLandOnTheEffectAsALaunchWould) {
+  const std::string dir = show_dir("viewer_jump_live");
+  const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_RECORD=record.txt"},
+                                       "sleep 2; key Next; sleep 1.5; key shift+3; sleep 1.5; key Escape");
+  EXPECT_EQ(live.status, 0) << live.err;
+  const std::string record = read_text(dir + "/record.txt");
+  EXPECT_EQ(lines_starting(record, "jump to effect ").size(), 2u) << record;
+  for (const int32_t effect : {2, 13}) {
+    RunResult launch = run_show_binary(dir, {"a", "b"},
+                                       {"MODE13_BACKEND=offline", "MODE13_RECORD=launch.txt", "MODE13_ESC_AT_TICK=20",
+                                        "MODE13_START_EFFECT=" + std::to_string(effect)});
+    ASSERT_EQ(launch.status, 0);
+    const std::string launched = read_text(dir + "/launch.txt");
+    const std::string start = lines_starting(launched, "effect " + std::to_string(effect) + " ")[0];
+    const std::vector<std::string> started = lines_starting(record, "effect " + std::to_string(effect) + " ");
+    ASSERT_EQ(started.size(), 1u) << effect;
+    EXPECT_EQ(started[0].substr(0, started[0].find(" frame_counter")), start.substr(0, start.find(" frame_counter")));
+    EXPECT_EQ(first_frame_of(record, effect), first_frame_of(launched, effect)) << effect;
+  }
+}
+
+// Tab shows the overlay: it reads the song position and row the record gives for the
+// moment of the screenshot, and the title names the effect and the time.
+TEST(ViewerKeys, OverlayAndTitleShowWhereTheShowIs) {
+  const std::string dir = show_dir("viewer_overlay");
+  const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_RECORD=record.txt", "MODE13_START_EFFECT=4"},
+                                       "sleep 3; title title.txt; key Tab; sleep 0.5; key F12; key Escape");
+  EXPECT_EQ(live.status, 0) << live.err;
+  const std::vector<std::string> shots = lines_starting(read_text(dir + "/record.txt"), "screenshot ");
+  ASSERT_EQ(shots.size(), 1u);
+  char name[128] = {};
+  int position = -1, row = -1;
+  long long tick = 0;
+  ASSERT_EQ(std::sscanf(shots[0].c_str(), "screenshot %127s tick %lld position %d row %d", name, &tick, &position, &row), 4);
+  Picture picture;
+  ASSERT_TRUE(read_png(dir + "/" + name, &picture));
+  const InspectorLayout layout = inspector_layout(picture.width, picture.height);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "position %02d:%02d", position, row);
+  EXPECT_EQ(text_at(picture, layout.text_x, layout.text_y + layout.line_height, layout.scale, layout.cell_width, 14),
+            expected);
+  EXPECT_EQ(text_at(picture, layout.text_x, layout.text_y, layout.scale, layout.cell_width, 24), "effect 4/16 swirl tunnel");
+  const std::string title = read_text(dir + "/title.txt");
+  EXPECT_TRUE(std::regex_match(title, std::regex("mode13 - 4/16 swirl tunnel - 0:[56][0-9] / 4:59\n"))) << title;
+}
+
+}  // namespace
