@@ -75,6 +75,23 @@ TEST(Viewer, JumpPlaysOnAsALaunchAtThatEffect) {
   }
 }
 
+// MODE13_LOOP=1: the closing line, then the show from its start again, until Esc.
+TEST(Viewer, LoopStartsTheShowAgainAfterTheClosingLine) {
+  const std::string dir = fresh_data_dir("viewer_loop");
+  write_bytes(dir + "/raw5.xm", write_xm(tone_module(40, 4, 2, 2, 125)));
+  const RunResult r = run_show_binary(dir, {"a", "b"},
+                                      {"MODE13_BACKEND=offline", "MODE13_LOOP=1", "MODE13_RECORD=record.txt",
+                                       "MODE13_ESC_AT_TICK=1000"});
+  EXPECT_EQ(r.status, 0);
+  const std::string closing = "hutasten tehty, mutta parhaita ollaan suatana!\n";
+  ASSERT_NE(r.out.find(closing), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - 22), "no harmittaa paljon...");
+  const std::string record = read_text(dir + "/record.txt");
+  const size_t again = record.find("effect 1 position 0", record.find("effect 16 "));
+  ASSERT_NE(again, std::string::npos) << "the show starts again";
+  EXPECT_NE(record.find("effect 2 position", again), std::string::npos);
+}
+
 TEST(Viewer, KeyScriptNamesAndErrors) {
   std::vector<ScriptedKey> keys;
   std::string error;

@@ -36,12 +36,12 @@ std::string first_frame_of(const std::string& record, int32_t effect) {
   return frame == std::string::npos ? "none" : record.substr(record.find(" crc ", frame), 13);
 }
 
-// Paused for two seconds and muted a while, the show still hears every W at the tick a
-// run without either hears it; no tick passes while paused.
+// Paused for two seconds (two ticks stepped meanwhile) and muted a while, the show still
+// hears every W at the tick a run without either hears it; no other tick passes while paused.
 TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
   const std::string dir = show_dir("viewer_pause");
   const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=700", "MODE13_RECORD=record.txt"};
-  const RunResult live = run_in_window(dir, {"a", "b"}, env, "sleep 2; key m; sleep 0.5; key space; sleep 2; key space; sleep 1; key m");
+  const RunResult live = run_in_window(dir, {"a", "b"}, env, "sleep 2; key m; sleep 0.5; key space; sleep 1; key Right; key Right; sleep 1; key space; sleep 1; key m");
   EXPECT_EQ(live.status, 0) << live.err;
   const std::string record = read_text(dir + "/record.txt");
   const std::vector<int32_t> heard = sync_intervals(record);
@@ -49,7 +49,7 @@ TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
   const std::vector<std::string> resume = lines_starting(record, "resume tick ");
   ASSERT_EQ(pause.size(), 1u) << record;
   ASSERT_EQ(resume.size(), 1u);
-  EXPECT_EQ(pause[0].substr(6), resume[0].substr(7)) << "no tick while paused";
+  EXPECT_EQ(std::stoi(resume[0].substr(12)), std::stoi(pause[0].substr(11)) + 2) << "two steps while paused";
 
   std::vector<std::string> offline_env = env;
   offline_env.push_back("MODE13_BACKEND=offline");
@@ -106,6 +106,19 @@ TEST(ViewerKeys, OverlayAndTitleShowWhereTheShowIs) {
   EXPECT_EQ(text_at(picture, layout.text_x, layout.text_y, layout.scale, layout.cell_width, 24), "effect 4/16 swirl tunnel");
   const std::string title = read_text(dir + "/title.txt");
   EXPECT_TRUE(std::regex_match(title, std::regex("mode13 - 4/16 swirl tunnel - 0:[56][0-9] / 4:59\n"))) << title;
+}
+
+TEST(ViewerKeys, FullscreenFillsTheScreen) {
+  const std::string dir = show_dir("viewer_fullscreen");
+  const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_FULLSCREEN=1", "MODE13_START_EFFECT=2"},
+                                       "sleep 2.5; key F12; key Escape");
+  EXPECT_EQ(live.status, 0) << live.err;
+  const std::vector<std::string> shots = screenshots_in(dir);
+  ASSERT_EQ(shots.size(), 1u);
+  Picture picture;
+  ASSERT_TRUE(read_png(dir + "/" + shots[0], &picture));
+  EXPECT_EQ(picture.width, 1600);  // the virtual screen is 1600x1200, already 4:3
+  EXPECT_EQ(picture.height, 1200);
 }
 
 }  // namespace
