@@ -117,7 +117,64 @@ TEST(Capture, ClearErrorsAndNothingLeftBehind) {
   EXPECT_NE(read_text(dir + "/capture.err").find("cannot write /nonexistent/dir/show.mp4"), std::string::npos);
   EXPECT_NE(capture(dir, "nowhere show.mp4"), 0);
   EXPECT_NE(read_text(dir + "/capture.err").find("no raw5.xm in nowhere"), std::string::npos);
+  EXPECT_NE(capture(dir, "--inspector --frames frames data"), 0);
+  EXPECT_NE(read_text(dir + "/capture.err").find("--inspector draws into a video"), std::string::npos);
+  EXPECT_NE(capture(dir, "--list-effects nowhere"), 0);
+  EXPECT_EQ(read_text(dir + "/capture.err"), "mode13-capture: cannot read nowhere/raw5.xm\n");
   EXPECT_FALSE(fs::exists(dir + "/show.mp4"));
+}
+
+// The sixteen effects in order, each at the position the show starts it at, at a time
+// that grows with the position (the test module's positions are all alike).
+TEST(Capture, ListsTheEffects) {
+  const std::string dir = capture_dir("capture_list");
+  ASSERT_EQ(capture(dir, "--list-effects data"), 0);
+  std::istringstream lines(read_text(dir + "/capture.out"));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "effect  name                      position  starts at");
+  const struct {
+    int number, position;
+    const char* name;
+  } some[] = {{1, 0, "logo feedback zoom"}, {4, 7, "swirl tunnel"}, {12, 26, "object on rings"}, {16, 37, "glow logo"}};
+  std::map<int, std::pair<int, double>> listed;
+  while (std::getline(lines, line)) {
+    int number = 0, position = 0, minutes = 0;
+    double seconds = 0;
+    char name[64] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %63[a-z ] %d %d:%lf", &number, name, &position, &minutes, &seconds), 5) << line;
+    listed[number] = {position, minutes * 60 + seconds};
+    for (const auto& e : some) {
+      if (e.number == number) EXPECT_EQ(std::string(name).substr(0, std::string(e.name).size() + 1), std::string(e.name) + " ");
+    }
+  }
+  ASSERT_EQ(listed.size(), 16u);
+  for (const auto& e : some) EXPECT_EQ(listed[e.number].first, e.position);
+  const double per_position = listed[16].second / 37;  // 16 rows at speed 6 and 125 BPM: 1.92 s
+  EXPECT_NEAR(per_position, 1.92, 0.01);
+  for (const auto& [number, at] : listed) EXPECT_NEAR(at.second, at.first * per_position, 0.1) << number;
+}
+
+// The bright pixels in the top left corner of a capture's first frame (the show opens on
+// black; only the overlay's text is bright there).
+int bright_pixels_top_left(const std::string& file) {
+  const std::string rgb = output_of("ffmpeg -v error -i '" + file + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+  int bright = 0;
+  for (int y = 0; y < 120 && rgb.size() >= 960u * 720 * 3; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(&rgb[(y * 960 + x) * 3]);
+      bright += p[0] > 180 && p[1] > 180 && p[2] > 180;
+    }
+  return bright;
+}
+
+TEST(Capture, InspectorDrawnIntoTheVideo) {
+  const std::string dir = capture_dir("capture_inspector");
+  ASSERT_EQ(capture(dir, "--to 0.2 data plain.mp4"), 0) << read_text(dir + "/capture.err");
+  ASSERT_EQ(capture(dir, "--inspector --to 0.2 data study.mp4"), 0) << read_text(dir + "/capture.err");
+  EXPECT_EQ(probe(dir + "/study.mp4", "v:0")["width"], "960");
+  EXPECT_EQ(bright_pixels_top_left(dir + "/plain.mp4"), 0);
+  EXPECT_GT(bright_pixels_top_left(dir + "/study.mp4"), 500);
 }
 
 // Nothing in the folder but what the test put there.

@@ -24,7 +24,9 @@
 #include "platform/program_exit.h"
 #include "platform/refresh_clock.h"
 #include "platform/vga_fit.h"
+#include "platform/viewer.h"
 #include "tools/capture/child_process.h"
+#include "tools/capture/inspector_frame.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +84,12 @@ struct Session {
   int64_t end_frame = INT64_MAX;
   int64_t frames_kept = 0;
   std::vector<uint8_t> held;  // the picture on the screen, as RGB
+  // A study video's: the overlay's view of that moment, and the frame made of both once
+  // a frame is written.
+  std::unique_ptr<InspectorFrame> inspector;
+  InspectorView held_view;
+  bool held_overlay = false;
+  bool composed = false;
   std::vector<int16_t> audio;  // rendered, not yet written
   int64_t audio_first = 0;     // sample index of audio[0]
   int64_t estimated_frames = 0;
@@ -125,7 +133,12 @@ void write_audio_until(int64_t sample_end) {
 void write_frame() {
   Session& s = *session;
   if (video_mode(s.options)) {
-    if (std::fwrite(s.held.data(), 1, kFrameBytes, s.encoder.input) != static_cast<size_t>(kFrameBytes))
+    if (s.inspector && !s.composed) {
+      s.inspector->compose(s.held.data(), s.held_overlay ? &s.held_view : nullptr);
+      s.composed = true;
+    }
+    const std::vector<uint8_t>& frame = s.inspector ? s.inspector->frame() : s.held;
+    if (std::fwrite(frame.data(), 1, frame.size(), s.encoder.input) != frame.size())
       s.failure = "the encoder stopped (FFmpeg failed)";
   } else {
     char name[32];
@@ -153,7 +166,11 @@ void emit_frames_until(int64_t frame_end) {
 }
 
 void hold_screen(const uint8_t* video, const uint8_t* dac) {
-  indexed_to_rgb(video, dac, session->held.data(), kScreenBytes);
+  Session& s = *session;
+  indexed_to_rgb(video, dac, s.held.data(), kScreenBytes);
+  if (!s.inspector) return;
+  s.held_overlay = inspector_shown() && current_inspector_view(&s.held_view);
+  s.composed = false;
 }
 
 void on_audio(const int16_t* samples, int64_t frames, int32_t) {
@@ -285,6 +302,7 @@ std::string check_capture(const CaptureOptions& o) {
   if (o.from_effect < 1 || o.to_effect > kEffectCount || o.from_effect > o.to_effect)
     return "effects run from 1 to 16, and --from-effect may not follow --to-effect";
   if (o.to_seconds >= 0 && o.to_seconds <= o.from_seconds) return "--to must come after --from";
+  if (o.inspector && !video_mode(o)) return "--inspector draws into a video: give an output file instead of --frames";
   std::error_code error;
   if (!video_mode(o)) {
     fs::create_directories(o.frames_dir, error);
@@ -311,6 +329,7 @@ int run_capture(const CaptureOptions& options) {
   s.options.progress = options.progress && ::isatty(STDERR_FILENO);
   if (!video_mode(options)) s.options.frames_dir = fs::absolute(options.frames_dir).string();
   s.held.resize(kFrameBytes);
+  if (options.inspector) s.inspector = std::make_unique<InspectorFrame>(options.width, options.height);
   s.first_frame = static_cast<int64_t>(std::ceil(options.from_seconds / kVgaTickRate.period()));
   if (options.to_seconds >= 0) s.end_frame = static_cast<int64_t>(std::ceil(options.to_seconds / kVgaTickRate.period()));
   if (video_mode(options)) {
@@ -325,6 +344,7 @@ int run_capture(const CaptureOptions& options) {
   setenv("MODE13_BACKEND", "offline", 1);
   setenv("MODE13_TICKS_PER_FRAME", std::to_string(options.ticks_per_frame).c_str(), 1);
   setenv("MODE13_START_EFFECT", std::to_string(options.from_effect).c_str(), 1);
+  if (options.inspector) setenv("MODE13_INSPECTOR", "1", 1);
   std::error_code error;
   fs::current_path(options.data_dir, error);
   s.estimated_frames = estimate_frames(options);
@@ -334,11 +354,17 @@ int run_capture(const CaptureOptions& options) {
     return 1;
   }
   if (video_mode(options)) {
+    // A study video comes at its output size, scaled and overlaid here.
     char size[32];
-    std::snprintf(size, sizeof size, "%dx%d", kScreenWidth, kScreenHeight);
+    if (options.inspector) {
+      std::snprintf(size, sizeof size, "%dx%d", options.width, options.height);
+    } else {
+      std::snprintf(size, sizeof size, "%dx%d", kScreenWidth, kScreenHeight);
+    }
     std::vector<std::string> command = {
         find_on_path("ffmpeg"), "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "rgb24",
-        "-video_size", size, "-framerate", "125875/1796", "-i", "-", "-vf", vga_scale_filter(options.width, options.height),
+        "-video_size", size, "-framerate", "125875/1796", "-i", "-", "-vf",
+        options.inspector ? "setsar=1" : vga_scale_filter(options.width, options.height),
         "-c:v", "libx264"};
     const std::vector<std::string> encoder = x264_settings(options.preset);
     command.insert(command.end(), encoder.begin(), encoder.end());

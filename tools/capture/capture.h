@@ -19,6 +19,7 @@ struct CaptureOptions {
   int32_t quality = 18;         // x264 constant rate factor: lower is better
   std::string preset;           // x264 preset; "": the capture's own (x264_settings)
   bool progress = true;
+  bool inspector = false;       // the inspector overlay drawn into the video
 };
 
 // Checks what can be checked before the show starts; "" when all is well, else the

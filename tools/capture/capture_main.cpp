@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/capture/capture.h"
+#include "tools/capture/effect_list.h"
 
 static void usage() {
   std::fprintf(stderr,
@@ -18,13 +19,17 @@ static void usage() {
                "  --size WxH                       video size (default 960x720)\n"
                "  --quality Q                      x264 CRF, lower is better (default 18)\n"
                "  --preset NAME                    x264 preset (default: veryfast with subme=1)\n"
-               "  --no-progress                    no progress bar\n");
+               "  --inspector                      the inspector overlay drawn into the video\n"
+               "  --no-progress                    no progress bar\n"
+               "       mode13-capture --list-effects DATA_DIR\n"
+               "                                   the effects, their song positions and start times\n");
 }
 
 int main(int argc, char** argv) {
   CaptureOptions o;
   // The show's own way to start at an effect holds here too; --from-effect overrides it.
   if (const char* start = std::getenv("MODE13_START_EFFECT"); start && *start) o.from_effect = std::atoi(start);
+  bool list = false;
   std::string positional[2];
   int positionals = 0;
   for (int i = 1; i < argc; ++i) {
@@ -51,6 +56,8 @@ int main(int argc, char** argv) {
     } else if (a == "--quality") o.quality = std::atoi(value());
     else if (a == "--preset") o.preset = value();
     else if (a == "--no-progress") o.progress = false;
+    else if (a == "--inspector") o.inspector = true;
+    else if (a == "--list-effects") list = true;
     else if (a == "-h" || a == "--help") {
       usage();
       return 0;
@@ -62,6 +69,13 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+  }
+  if (list) {
+    if (positionals != 1) {
+      usage();
+      return 2;
+    }
+    return list_effects(positional[0]);
   }
   const int wanted = o.frames_dir.empty() ? 2 : 1;
   if (positionals != wanted) {

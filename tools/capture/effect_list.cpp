@@ -1,0 +1,36 @@
+#include "tools/capture/effect_list.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/module_player.h"
+#include "platform/music_result.h"
+#include "show/effect_sequence.h"
+
+int list_effects(const std::string& data_dir) {
+  const std::string path = (std::filesystem::path(data_dir) / "raw5.xm").string();
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.is_open() || bytes.empty()) {
+    std::fprintf(stderr, "mode13-capture: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  ModulePlayer player;
+  if (const int32_t result = player.load(std::move(bytes)); result != kMusicOk) {
+    std::fprintf(stderr, "mode13-capture: %s is not a module the show can play\n", path.c_str());
+    return 1;
+  }
+  const SongMap& map = player.song_map();
+  std::printf("effect  name                      position  starts at\n");
+  for (int32_t n = 1; n <= kEffectCount; ++n) {
+    const int32_t position = first_position_of_effect(n);
+    const double seconds = song_seconds_at(map, position, 0);
+    const int whole = static_cast<int>(seconds);
+    std::printf("%6d  %-24s  %8d  %d:%02d.%d\n", n, effect_title(n).c_str(), position, whole / 60, whole % 60,
+                static_cast<int>((seconds - whole) * 10));
+  }
+  return 0;
+}
