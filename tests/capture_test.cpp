@@ -145,7 +145,9 @@ TEST(Capture, ListsTheEffects) {
     ASSERT_EQ(std::sscanf(line.c_str(), "%d %63[a-z ] %d %d:%lf", &number, name, &position, &minutes, &seconds), 5) << line;
     listed[number] = {position, minutes * 60 + seconds};
     for (const auto& e : some) {
-      if (e.number == number) EXPECT_EQ(std::string(name).substr(0, std::string(e.name).size() + 1), std::string(e.name) + " ");
+      if (e.number == number) {
+        EXPECT_EQ(std::string(name).substr(0, std::string(e.name).size() + 1), std::string(e.name) + " ");
+      }
     }
   }
   ASSERT_EQ(listed.size(), 16u);
