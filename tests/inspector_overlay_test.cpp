@@ -8,6 +8,7 @@
 
 #include "platform/console_font.h"
 #include "platform/inspector_view.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -52,26 +53,10 @@ bool opaque(uint32_t pixel) { return (pixel >> 24) == 0xFF; }
 // The characters at (x, y), each matched against the font's printable shapes.
 std::string read_text(const Frame& frame, const InspectorLayout& layout, int32_t x, int32_t y, size_t length) {
   std::string text;
-  for (size_t index = 0; index < length; ++index) {
-    bool lit[kGlyphHeight][8];
-    for (int32_t row = 0; row < kGlyphHeight; ++row)
-      for (int32_t bit = 0; bit < 8; ++bit)
-        lit[row][bit] = opaque(frame.at(x + static_cast<int32_t>(index) * layout.cell_width + bit * layout.scale,
-                                        y + row * layout.scale));
-    char best = '?';
-    int32_t best_score = -1;
-    for (int c = 0x20; c < 0x7F; ++c) {
-      const uint8_t* glyph = console_glyph(static_cast<uint8_t>(c));
-      int32_t score = 0;
-      for (int32_t row = 0; row < kGlyphHeight; ++row)
-        for (int32_t bit = 0; bit < 8; ++bit) score += lit[row][bit] == (((glyph[row] >> (7 - bit)) & 1) != 0);
-      if (score > best_score) {
-        best_score = score;
-        best = static_cast<char>(c);
-      }
-    }
-    text += best;
-  }
+  for (size_t index = 0; index < length; ++index)
+    text += closest_character([&](int32_t row, int32_t bit) {
+      return opaque(frame.at(x + static_cast<int32_t>(index) * layout.cell_width + bit * layout.scale, y + row * layout.scale));
+    });
   return text;
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/console_font.h"
+
 namespace fs = std::filesystem;
 
 // Everything a test process runs in-process is deterministic; tests that want the live
@@ -87,4 +89,24 @@ XmModule tone_module(int32_t positions, int32_t rows, int32_t channels, int32_t 
     m.orders.push_back(static_cast<uint8_t>(p));
   }
   return m;
+}
+
+char closest_character(const std::function<bool(int32_t row, int32_t column)>& lit) {
+  if (!console_font_loaded()) load_default_console_font();
+  bool cell[16][8];
+  for (int32_t row = 0; row < 16; ++row)
+    for (int32_t column = 0; column < 8; ++column) cell[row][column] = lit(row, column);
+  char best = '?';
+  int32_t best_score = -1;
+  for (int c = 0x20; c < 0x7F; ++c) {
+    const uint8_t* glyph = console_glyph(static_cast<uint8_t>(c));
+    int32_t score = 0;
+    for (int32_t row = 0; row < 16; ++row)
+      for (int32_t column = 0; column < 8; ++column) score += cell[row][column] == (((glyph[row] >> (7 - column)) & 1) != 0);
+    if (score > best_score) {
+      best_score = score;
+      best = static_cast<char>(c);
+    }
+  }
+  return best;
 }

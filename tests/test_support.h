@@ -2,6 +2,7 @@
 // Shared by the tests: a fresh folder per test, running the built program in it, and
 // small modules written on the spot.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,8 @@ RunResult run_show_binary(const std::string& dir, const std::vector<std::string>
 // One instrument with a looped tone, `channels` channels, every order position playing
 // its own pattern of `rows` rows with a note on channel 0 at row 0.
 XmModule tone_module(int32_t positions, int32_t rows, int32_t channels, int32_t speed, int32_t bpm);
+
+// The printable character whose console-font glyph best matches a cell of text, given
+// whether the glyph pixel at (row 0..15, column 0..7) is lit (the font is loaded if it
+// was not).
+char closest_character(const std::function<bool(int32_t row, int32_t column)>& lit);

@@ -48,31 +48,14 @@ std::vector<std::string> screenshots_in(const std::string& dir) {
 }
 
 std::string text_row(const Picture& screen, int32_t row) {
-  if (!console_font_loaded()) load_default_console_font();
   std::string text;
-  for (int32_t column = 0; column < kTextColumns; ++column) {
+  for (int32_t column = 0; column < kTextColumns; ++column)
     // The cell's 8x16 glyph pixels, sampled at their centres in the scaled picture.
-    bool lit[kTextCellHeight][8];
-    for (int32_t y = 0; y < kTextCellHeight; ++y)
-      for (int32_t x = 0; x < 8; ++x) {
-        const auto px = static_cast<int32_t>((column * kTextCellWidth + x + 0.5) * screen.width / kTextPictureWidth);
-        const auto py = static_cast<int32_t>((row * kTextCellHeight + y + 0.5) * screen.height / kTextPictureHeight);
-        lit[y][x] = screen.rgb[(static_cast<size_t>(py) * screen.width + px) * 3 + 1] > 0x55;
-      }
-    char best = '?';
-    int32_t best_score = -1;
-    for (int c = 0x20; c < 0x7F; ++c) {
-      const uint8_t* glyph = console_glyph(static_cast<uint8_t>(c));
-      int32_t score = 0;
-      for (int32_t y = 0; y < kTextCellHeight; ++y)
-        for (int32_t x = 0; x < 8; ++x) score += lit[y][x] == ((glyph[y] >> (7 - x)) & 1);
-      if (score > best_score) {
-        best_score = score;
-        best = static_cast<char>(c);
-      }
-    }
-    text += best;
-  }
+    text += closest_character([&](int32_t y, int32_t x) {
+      const auto px = static_cast<int32_t>((column * kTextCellWidth + x + 0.5) * screen.width / kTextPictureWidth);
+      const auto py = static_cast<int32_t>((row * kTextCellHeight + y + 0.5) * screen.height / kTextPictureHeight);
+      return screen.rgb[(static_cast<size_t>(py) * screen.width + px) * 3 + 1] > 0x55;
+    });
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -103,29 +86,14 @@ std::vector<int32_t> sync_intervals(const std::string& record) {
 }
 
 std::string text_at(const Picture& picture, int32_t x, int32_t y, int32_t scale, int32_t cell_width, int32_t count) {
-  if (!console_font_loaded()) load_default_console_font();
   std::string text;
-  for (int32_t cell = 0; cell < count; ++cell) {
-    char best = '?';
-    int32_t best_score = -1;
-    for (int c = 0x20; c < 0x7F; ++c) {
-      const uint8_t* glyph = console_glyph(static_cast<uint8_t>(c));
-      int32_t score = 0;
-      for (int32_t gy = 0; gy < kTextCellHeight; ++gy)
-        for (int32_t gx = 0; gx < 8; ++gx) {
-          const int32_t px = x + cell * cell_width + gx * scale + scale / 2;
-          const int32_t py = y + gy * scale + scale / 2;
-          if (px >= picture.width || py >= picture.height) continue;
-          const uint8_t* rgb = &picture.rgb[(static_cast<size_t>(py) * picture.width + px) * 3];
-          const bool lit = rgb[0] + rgb[1] + rgb[2] > 3 * 0xA0;
-          score += lit == ((glyph[gy] >> (7 - gx)) & 1);
-        }
-      if (score > best_score) {
-        best_score = score;
-        best = static_cast<char>(c);
-      }
-    }
-    text += best;
-  }
+  for (int32_t cell = 0; cell < count; ++cell)
+    text += closest_character([&](int32_t gy, int32_t gx) {
+      const int32_t px = x + cell * cell_width + gx * scale + scale / 2;
+      const int32_t py = y + gy * scale + scale / 2;
+      if (px >= picture.width || py >= picture.height) return false;
+      const uint8_t* rgb = &picture.rgb[(static_cast<size_t>(py) * picture.width + px) * 3];
+      return rgb[0] + rgb[1] + rgb[2] > 3 * 0xA0;
+    });
   return text;
 }
