@@ -128,6 +128,8 @@ std::vector<std::string> inspector_lines(const InspectorView& view) {
       formatted("frames %d drawn, %d after catch-up, %lld shown", view.frames_drawn,
                 view.frames_after_several_ticks, static_cast<long long>(view.pictures_shown)),
   };
+  // The pace: pictures shown for every hundred ticks passed.
+  if (view.tick > 0) lines.back() += formatted(", pace %lld%%", static_cast<long long>(view.pictures_shown * 100 / view.tick));
   std::string state;
   if (view.paused) state = "paused";
   if (view.muted) state += state.empty() ? "muted" : "  muted";

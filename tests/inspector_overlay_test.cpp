@@ -112,7 +112,7 @@ TEST(InspectorOverlay, LinesSayTheState) {
                                               "position 05:12  pattern 07",
                                               "tick 4567  time 1:05.2",
                                               "left: effect 0:12  show 3:54",
-                                              "frames 4000 drawn, 120 after catch-up, 4100 shown",
+                                              "frames 4000 drawn, 120 after catch-up, 4100 shown, pace 89%",
                                               "paused  muted  volume 80%",
                                               "last syncs",
                                               "W 03 at 05:12 tick 4560 -> hit f2",
