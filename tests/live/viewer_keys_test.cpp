@@ -40,7 +40,7 @@ std::string first_frame_of(const std::string& record, int32_t effect) {
 // hears every W at the tick a run without either hears it; no other tick passes while paused.
 TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
   const std::string dir = show_dir("viewer_pause");
-  const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=700", "MODE13_RECORD=record.txt"};
+  const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=1000", "MODE13_RECORD=record.txt"};
   const RunResult live = run_in_window(dir, {"a", "b"}, env, "sleep 2; key m; sleep 0.5; key space; sleep 1; key Right; key Right; sleep 1; key space; sleep 1; key m");
   EXPECT_EQ(live.status, 0) << live.err;
   const std::string record = read_text(dir + "/record.txt");
