@@ -79,7 +79,7 @@ TEST(SongModule, ThreePlayersLoadItAndAgree) {
 
   EXPECT_EQ(lib.orders, kSongPositions);
   EXPECT_EQ(lib.channels, kSongChannels);
-  EXPECT_EQ(lib.instruments, kPluck);
+  EXPECT_EQ(lib.instruments, kLastInstrument);
   // The library keeps one empty pattern beyond those of the file.
   EXPECT_EQ(lib.patterns, kSongPositions + 1);
 
@@ -111,7 +111,7 @@ TEST(SongModule, EveryCellIsPlayable) {
     ASSERT_EQ(p.rows, kSongRows);
     for (const XmCell& c : p.cells) {
       EXPECT_LE(c.note, 97);
-      EXPECT_LE(c.instrument, kPluck);
+      EXPECT_LE(c.instrument, kLastInstrument);
       EXPECT_TRUE(c.note == 0 || c.note == 97 || c.instrument != 0);
       EXPECT_TRUE(c.volume == 0 || (c.volume >= 0x10 && c.volume <= 0x50)) << int(c.volume);
     }
@@ -213,10 +213,45 @@ TEST(SongSyncMarks, NoFlagLeftForTheNextEffect) {
   for (int32_t position : {2, 3})
     for (const SyncCell& c : marks.at(position)) last_value = c.value;
   EXPECT_EQ(last_value, 2);
-  // Position 13's picture fades from row 49; its flashes and lightning come before.
-  for (const SyncCell& c : marks.at(13)) EXPECT_LE(c.row, 48);
   // No credits step can be left over from the end of position 3.
   for (const SyncCell& c : marks.at(3)) EXPECT_TRUE(c.value != 1 || c.row < 60) << c.row;
+}
+
+// A mark is seen only while the picture is up: none once a fade to black has begun.
+TEST(SongSyncMarks, NoneWhileThePictureIsDark) {
+  const auto marks = marks_by_position();
+  struct DarkFrom {
+    int32_t position, row;
+  };
+  // Effect 5 fades from row 49 of position 13; effect 11 fades during the first 63 ticks
+  // (under 8 rows) of position 25 and stays black to its end.
+  for (const DarkFrom& d : {DarkFrom{13, 49}, DarkFrom{25, 8}})
+    for (const SyncCell& c : marks.at(d.position)) EXPECT_LT(c.row, d.row) << "position " << d.position;
+  // A W3 fades effects 3 and 4 out: nothing may follow it in their positions.
+  for (const EffectSpan& e : {kEffects[2], kEffects[3]}) {
+    bool faded = false;
+    for (int32_t position = e.first; position <= e.last; ++position)
+      for (const SyncCell& c : marks.at(position)) {
+        EXPECT_FALSE(faded) << "position " << position << " row " << c.row;
+        faded = faded || c.value == 3;
+      }
+  }
+}
+
+// Drums leave room: the hats never play on two rows in a row and on at most a quarter of
+// the rows.
+TEST(SongScore, HatsLeaveRoom) {
+  int32_t rows = 0, hats = 0;
+  bool previous = false;
+  for (const XmPattern& p : compose_song_patterns()) {
+    for (int32_t row = 0; row < p.rows; ++row, ++rows) {
+      const bool hat = p.at(row, kChHat).note != 0;
+      EXPECT_FALSE(hat && previous) << "row " << rows;
+      hats += hat;
+      previous = hat;
+    }
+  }
+  EXPECT_LE(hats * 4, rows) << hats << " of " << rows;
 }
 
 }  // namespace

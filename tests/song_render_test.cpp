@@ -1,30 +1,28 @@
 // The song as heard: rendered with the player library, it never clips, no section is
-// silent and its loudness holds steady between the intro and the close.
+// silent, its loudness follows the sections, it is wide and balanced, and it has died away
+// when the show ends at position 39.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/song/song.h"
+#include "tools/song/song_levels.h"
 #include "tools/song/song_render.h"
 
 namespace {
 
 constexpr int32_t kRate = 44100;
 constexpr double kPositionSeconds = 7.68;
+constexpr int32_t kShowEnd = 39;  // the show ends when the song reaches this position
 
 const std::vector<int16_t>& rendered() {
   static const std::vector<int16_t> pcm = render_song(make_song_module(), kRate);
   return pcm;
 }
 
-// RMS in dBFS of the stereo frames from `from` to `to` seconds.
-double rms_db(double from, double to) {
-  const std::vector<int16_t>& pcm = rendered();
-  const size_t begin = static_cast<size_t>(from * kRate) * 2;
-  const size_t end = std::min(pcm.size(), static_cast<size_t>(to * kRate) * 2);
-  double sum = 0;
-  for (size_t i = begin; i < end; ++i) sum += static_cast<double>(pcm[i]) * pcm[i];
-  return 10 * std::log10(sum / static_cast<double>(end - begin) / (32768.0 * 32768.0) + 1e-20);
+StereoLevels positions(int32_t first, int32_t end) {
+  return stereo_levels(rendered(), kRate, first * kPositionSeconds, end * kPositionSeconds);
 }
 
 TEST(SongRender, LastsTheFortyPositions) {
@@ -38,18 +36,44 @@ TEST(SongRender, NeverClips) {
 }
 
 TEST(SongRender, NoSectionIsSilent) {
-  const int32_t starts[] = {0, 2, 4, 7, 13, 14, 17, 19, 20, 22, 23, 26, 28, 30, 34, 37, 39, 40};
+  const int32_t starts[] = {0, 2, 4, 7, 13, 14, 17, 19, 20, 22, 23, 25, 26, 28, 30, 34, 37, kShowEnd};
   for (size_t i = 0; i + 1 < std::size(starts); ++i)
-    EXPECT_GT(rms_db(starts[i] * kPositionSeconds, starts[i + 1] * kPositionSeconds), -30.0)
-        << "positions from " << starts[i];
+    EXPECT_GT(positions(starts[i], starts[i + 1]).rms_dbfs, -35.0) << "positions from " << starts[i];
 }
 
-TEST(SongRender, LoudnessHoldsBetweenIntroAndClose) {
-  const double song_mean = rms_db(0, 40 * kPositionSeconds);
-  for (double from = 2 * kPositionSeconds; from + 10 <= 37 * kPositionSeconds; from += 5) {
-    const double level = rms_db(from, from + 10);
-    EXPECT_NEAR(level, song_mean, 6.0) << "10 s from " << from << " s";
+// Quieter verses, a breakdown while the picture is black in position 25, a lift into the
+// finale; between the intro and the close, 10 s windows range over at least 8 dB.
+TEST(SongRender, LoudnessFollowsTheSections) {
+  double loudest = -200, quietest = 0;
+  for (double from = 2 * kPositionSeconds; from + 10 <= 37 * kPositionSeconds; from += 1) {
+    const double level = stereo_levels(rendered(), kRate, from, from + 10).rms_dbfs;
+    loudest = std::max(loudest, level);
+    quietest = std::min(quietest, level);
   }
+  EXPECT_GE(loudest - quietest, 8.0);
+
+  const double finale = positions(34, 37).rms_dbfs;
+  EXPECT_LE(positions(25, 26).rms_dbfs, finale - 10) << "breakdown";
+  EXPECT_LE(positions(7, 9).rms_dbfs, finale - 2) << "verse";
+  EXPECT_LE(positions(30, 34).rms_dbfs, finale - 1) << "chorus before the finale";
+  EXPECT_LE(positions(20, 25).rms_dbfs, finale) << "drop";
+}
+
+// Panned parts and echoes: in every full section the side signal is at most 6 dB below
+// the mid, and over the song neither channel is 0.5 dB louder than the other.
+TEST(SongRender, WideAndBalanced) {
+  const int32_t full[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34, 35, 36};
+  for (int32_t position : full)
+    EXPECT_GE(positions(position, position + 1).side_to_mid_db, -6.0) << "position " << position;
+  const StereoLevels song = positions(0, 40);
+  EXPECT_LT(std::fabs(song.left_dbfs - song.right_dbfs), 0.5);
+}
+
+// Position 38 closes on a cadence that has died away before the show ends.
+TEST(SongRender, TheCadenceDiesAwayBeforeTheShowEnds) {
+  const double end = kShowEnd * kPositionSeconds;
+  EXPECT_GT(stereo_levels(rendered(), kRate, end - kPositionSeconds, end - kPositionSeconds / 2).rms_dbfs, -30.0);
+  EXPECT_LT(stereo_levels(rendered(), kRate, end - 0.1, end).rms_dbfs, -45.0);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ XmInstrument kick() {
     const double t = static_cast<double>(i) / kDrumRate;
     const double f = 48.0 + 110.0 * std::exp(-t / 0.028);
     phase += kTwoPi * f / kDrumRate;
-    const double body = std::sin(phase) * std::exp(-t / 0.16);
+    const double body = std::sin(phase) * std::exp(-t / 0.13);
     s[i] = static_cast<float>(std::tanh(1.6 * body));
   }
   std::vector<float> click = white_noise(seconds(0.004), 11);
@@ -66,7 +66,8 @@ std::vector<float> hat_noise(double length, double decay, uint32_t seed) {
   std::vector<float> s = white_noise(seconds(length), seed);
   highpass(s, 7000.0, kDrumRate);
   highpass(s, 5000.0, kDrumRate);
-  lowpass(s, 15000.0, kDrumRate);
+  lowpass(s, 14000.0, kDrumRate);
+  lowpass(s, 14000.0, kDrumRate);
   for (size_t i = 0; i < s.size(); ++i) s[i] *= static_cast<float>(std::exp(-(i / kDrumRate) / decay));
   fade_in(s, 8);
   fade_out(s, seconds(length * 0.3));
@@ -140,7 +141,7 @@ XmInstrument bass() {
 }
 
 XmInstrument pad() {
-  XmInstrument in = pitched("pad", 3, 6, 0.8, [](double highest) {
+  XmInstrument in = pitched("pad", 3, 6, 0.95, [](double highest) {
     return ToneSpec{kPitchedPeriod * 128, kPitchedPeriod * 8,
                     {{127, 0.8f, false, true}, {128, 1.0f, false, true}, {129, 0.8f, false, true},
                      {64, 0.5f, true, true}},
@@ -165,6 +166,18 @@ XmInstrument lead() {
   in.vibrato_sweep = 40;
   in.vibrato_depth = 4;
   in.vibrato_rate = 10;
+  return in;
+}
+
+XmInstrument lead_layer() {
+  XmInstrument in = pitched("lead layer", 4, 6, 0.85, [](double highest) {
+    return ToneSpec{kPitchedPeriod * 8, kPitchedPeriod * 24, {{8, 1.0f, true, false}}, highest, 14.0, 5.0, 700.0, 401};
+  });
+  // Nine cents sharp: against the lead it beats slowly, so the two sides never sound alike.
+  for (XmSample& s : in.samples) s.finetune = static_cast<int8_t>(kPitchedFinetune + 12);
+  in.volume_envelope.points = {{0, 30}, {2, 64}, {10, 52}, {40, 44}};
+  in.volume_envelope.sustain = 3;
+  in.fadeout = 1800;
   return in;
 }
 
@@ -193,5 +206,6 @@ std::vector<XmInstrument> make_song_instruments() {
   list.push_back(pad());
   list.push_back(lead());
   list.push_back(pluck());
+  list.push_back(lead_layer());
   return list;
 }

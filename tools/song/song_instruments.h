@@ -16,6 +16,8 @@ enum SongInstrument : uint8_t {
   kPad,
   kLead,
   kPluck,
+  kLeadLayer,  // a thinner, slightly sharper voice that doubles the lead on the other side
+  kLastInstrument = kLeadLayer,
 };
 
 // Drums and effects sound at their recorded pitch on this note (C-4).

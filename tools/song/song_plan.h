@@ -7,9 +7,9 @@ struct Chord {
   bool minor;
 };
 
-enum class Drums { kNone, kHats, kFour, kBreak, kHalf, kLight, kBuild, kRoll };
-enum class Bass { kNone, kSustain, kOctave, kDrive, kHalf, kStabs, kFade };
-enum class Pad { kNone, kFadeIn, kHold, kStabs, kFade };
+enum class Drums { kNone, kTicks, kVerse, kFour, kBreak, kHalf, kLight, kBuild, kRoll, kHit, kLastHit };
+enum class Bass { kNone, kSustain, kOctave, kDrive, kHalf, kStabs };
+enum class Pad { kNone, kFadeIn, kHold, kStabs };
 enum class Arp { kNone, kUp, kUpDown, kEighths, kHigh };
 
 struct PositionPlan {
@@ -26,6 +26,10 @@ struct PositionPlan {
   int32_t arp_volume;
   bool crash;           // on row 0
   bool riser;           // over the last two bars
+  int32_t level;        // percent: every volume of the position is scaled by it
+  int32_t release_row;  // from 16 rows before it the sound fades, at it everything is let go
 };
+
+constexpr int32_t kNoRelease = 64;
 
 extern const PositionPlan kSongPlan[40];

@@ -1,10 +1,14 @@
 // mode13-song-render OUT.wav [OUT.png]: renders the song of the default data set to a
-// WAV file and, with sox, a spectrogram picture for review; prints peak and loudness.
+// WAV file and, with sox, a spectrogram picture for review; prints levels and stereo figures.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "tools/song/song.h"
+#include "tools/song/song_levels.h"
 #include "tools/song/song_render.h"
 
 namespace {
@@ -42,26 +46,37 @@ bool write_wav(const char* path, const std::vector<int16_t>& pcm) {
   return std::fclose(f) == 0;
 }
 
-double decibels(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9) / 32768.0); }
+constexpr double kPositionSeconds = 7.68;
+constexpr int32_t kShowPositions = 39;  // the show ends when the song reaches position 39
 
-// Peak and RMS of each order position (7.68 s at the song's tempo).
+// Per position: peak, RMS, side against mid and left against right; then the figures of
+// the whole show.
 void print_levels(const std::vector<int16_t>& pcm) {
-  const size_t per_position = static_cast<size_t>(kRate * 7.68) * 2;
-  double peak = 0, total = 0;
-  for (size_t start = 0, position = 0; start < pcm.size(); start += per_position, ++position) {
-    const size_t end = std::min(pcm.size(), start + per_position);
-    double sum = 0, top = 0;
-    for (size_t i = start; i < end; ++i) {
-      sum += static_cast<double>(pcm[i]) * pcm[i];
-      top = std::max(top, std::fabs(static_cast<double>(pcm[i])));
-    }
-    total += sum;
-    peak = std::max(peak, top);
-    std::printf("position %2zu  peak %6.1f dBFS  rms %6.1f dBFS\n", position, decibels(top),
-                decibels(std::sqrt(sum / static_cast<double>(end - start))));
+  const double seconds = static_cast<double>(pcm.size()) / 2 / kRate;
+  std::printf("position  peak dBFS  rms dBFS  side/mid dB  L-R dB\n");
+  for (int32_t position = 0; position * kPositionSeconds < seconds - 0.01; ++position) {
+    const double from = position * kPositionSeconds;
+    const StereoLevels l = stereo_levels(pcm, kRate, from, from + kPositionSeconds);
+    std::printf("%8d  %9.1f  %8.1f  %11.1f  %6.2f\n", position, l.peak_dbfs, l.rms_dbfs, l.side_to_mid_db,
+                l.left_dbfs - l.right_dbfs);
   }
-  std::printf("length %.1f s  peak %.2f dBFS  rms %.1f dBFS\n", static_cast<double>(pcm.size()) / 2 / kRate,
-              decibels(peak), decibels(std::sqrt(total / static_cast<double>(pcm.size()))));
+  const double show_end = kShowPositions * kPositionSeconds;
+  const StereoLevels all = stereo_levels(pcm, kRate, 0, seconds);
+  std::printf("length %.1f s  peak %.2f dBFS  rms %.1f dBFS  L-R %.2f dB\n", seconds, all.peak_dbfs, all.rms_dbfs,
+              all.left_dbfs - all.right_dbfs);
+  // 10 s windows over the whole show, and between the intro (positions 0-1) and the close.
+  for (const auto& [first, last] : {std::pair{0, kShowPositions}, std::pair{2, 37}}) {
+    double loudest = -200, quietest = 0;
+    for (double from = first * kPositionSeconds; from + 10 <= last * kPositionSeconds; from += 1) {
+      const double level = stereo_levels(pcm, kRate, from, from + 10).rms_dbfs;
+      loudest = std::max(loudest, level);
+      quietest = std::min(quietest, level);
+    }
+    std::printf("10 s windows in positions %d-%d: %.1f to %.1f dBFS (range %.1f dB)\n", first, last - 1, quietest,
+                loudest, loudest - quietest);
+  }
+  std::printf("last 100 ms before position %d: %.1f dBFS\n", kShowPositions,
+              stereo_levels(pcm, kRate, show_end - 0.1, show_end).rms_dbfs);
 }
 
 }  // namespace

@@ -57,33 +57,56 @@ std::array<int32_t, 3> chord_pitches(const Chord& c, int32_t transpose) {
   return {root, root + (c.minor ? 3 : 4), root + 7};
 }
 
+// Stereo places (0 left, 255 right) and loudness of the parts: most of them sit well to
+// one side, balanced by another part on the other, so that the song is wide.
+constexpr uint8_t kClosedHatPan = 0xB8;
+constexpr uint8_t kOpenHatPan = 0x48;
+// The third voice of a chord sits left in one bank, right in the other.
+constexpr uint8_t kPadPan[2][3] = {{0x10, 0xF0, 0x48}, {0xF0, 0x10, 0xB8}};
+constexpr uint8_t kLeadPan = 0x38;
+constexpr uint8_t kLayerPan = 0xC8;
+constexpr uint8_t kEchoPan = 0xF0;
+constexpr uint8_t kEcho2Pan = 0x10;
+constexpr uint8_t kDoublePan = 0xA0;
+constexpr uint8_t kArpPan[2] = {0x18, 0xE8};
+constexpr int32_t kKickGain = 5, kSnareGain = 7, kHatGain = 6;  // volume per step of a drum digit
+
 struct DrumBar {
   const char* kick;
   const char* snare;
   const char* hat;  // digit: closed hat, letter: open hat
 };
 
+// Hats leave gaps: off-beats and a few ghosts, never two rows in a row.
 DrumBar drum_bar(Drums style, int32_t bar, bool fill) {
   static const char* kSilent = "................";
   DrumBar b{kSilent, kSilent, kSilent};
   switch (style) {
     case Drums::kNone: break;
-    case Drums::kHats: b = {kSilent, kSilent, "..4...5...4...6."}; break;
-    case Drums::kFour: b = {"9...9...9...9...", "....8.......8...", "3.6.3.6.3.6.3.e."}; break;
-    case Drums::kBreak: b = {"9.....9.9.....9.", "....9.......9..5", "4.6.4.64.6.4.6.e"}; break;
-    case Drums::kHalf: b = {"9.........8.....", "........9.......", "4.5.4.5.4.5.4.5."}; break;
-    case Drums::kLight: b = {"8.......8.......", "............6...", "..4...5...4...5."}; break;
-    case Drums::kBuild: b = {"9...9...9...9...", "....7.......7...", "3535353535353535"}; break;
+    case Drums::kTicks: b = {kSilent, kSilent, "..4...5...4...6."}; break;
+    case Drums::kVerse: b = {"9.......9.....7.", "....7.......7...", "..5...5...5...5."}; break;
+    case Drums::kFour: b = {"9...9...9...9...", "....8.......8...", "..6...6...6.3.e."}; break;
+    case Drums::kBreak: b = {"9.....9.9.....9.", "....9.......9..5", "..6.3...6.3...e."}; break;
+    case Drums::kHalf: b = {"9.........8.....", "........9.......", "..5.......5....."}; break;
+    case Drums::kLight: b = {"8.......8.......", "............6...", "..4.......5....."}; break;
+    case Drums::kBuild: b = {"9...9...9...9...", "....7.......7...", "..5...5...5...5."}; break;
     case Drums::kRoll: {
       static const char* kRoll[4] = {"6...6...6...6...", "6.6.6.7.7.7.7.7.", "7777777788888888",
                                      "8888999999999..."};
-      b = {bar < 3 ? "9...9...9...9..." : kSilent, kRoll[bar], "3535353535353535"};
+      b = {bar < 3 ? "9...9...9...9..." : kSilent, kRoll[bar], bar < 2 ? "..5...5...5...5." : kSilent};
       break;
     }
+    case Drums::kHit:
+      if (bar == 0) b.kick = "9...............";
+      break;
+    case Drums::kLastHit:
+      if (bar == 2) b.kick = "7...............";
+      break;
   }
   if (fill && bar == 3) {
     b.kick = "9...9...9.....9.";
     b.snare = "....8...6.7.8899";
+    b.hat = "..6...6.........";
   }
   return b;
 }
@@ -99,6 +122,23 @@ const char* bass_bar(Bass style) {
   }
 }
 
+// Volume at `row` of a part played at `volume`: it falls to nothing over the 16 rows
+// before the position's release row.
+int32_t faded(int32_t volume, int32_t row, const PositionPlan& plan) {
+  const int32_t left = plan.release_row - row;
+  return left >= 16 ? volume : std::max(0, volume * left / 16);
+}
+
+// Headroom: at full level the loudest hits peak some 2 dB below full scale.
+constexpr int32_t kMasterPercent = 90;
+
+// Scales every volume of the pattern by the position's level.
+void apply_level(XmPattern& p, int32_t level) {
+  for (XmCell& c : p.cells)
+    if (c.volume >= 0x10 && c.volume <= 0x50)
+      c.volume = volume_column((c.volume - 0x10) * level * kMasterPercent / 10000);
+}
+
 class Composer {
  public:
   std::vector<XmPattern> patterns;
@@ -106,6 +146,8 @@ class Composer {
   void compose(int32_t position) {
     const PositionPlan& plan = kSongPlan[position];
     XmPattern& p = patterns.emplace_back(kSongRows, kSongChannels);
+    for (const Carried& c : carried_) p.at(c.row, c.channel) = c.cell;
+    carried_.clear();
     drums(p, plan);
     bass(p, plan);
     pad(p, plan);
@@ -113,9 +155,15 @@ class Composer {
     arp(p, plan);
     if (plan.crash) p.at(0, kChFx) = {kDrumNote, kCrash, volume_column(36), 0, 0};
     if (plan.riser) p.at(32, kChFx) = {kDrumNote, kRiser, volume_column(44), 0, 0};
+    apply_level(p, plan.level);
   }
 
  private:
+  struct Carried {
+    int32_t row, channel;
+    XmCell cell;
+  };
+  std::vector<Carried> carried_;  // echoes that fall into the next position
   std::array<uint8_t, 3> pad_notes_{};  // the sounding chord, zeros when none
   int32_t pad_bank_ = 0;
   bool lead_sounding_ = false;
@@ -125,26 +173,20 @@ class Composer {
       const DrumBar b = drum_bar(plan.drums, bar, plan.fill);
       for (int32_t step = 0; step < 16; ++step) {
         const int32_t row = bar * 16 + step;
-        if (b.kick[step] != '.') p.at(row, kChKick) = {kDrumNote, kKick, volume_column((b.kick[step] - '0') * 7), 0, 0};
+        if (b.kick[step] != '.')
+          p.at(row, kChKick) = {kDrumNote, kKick, volume_column((b.kick[step] - '0') * kKickGain), 0, 0};
         if (b.snare[step] != '.')
-          p.at(row, kChSnare) = {kDrumNote, kSnare, volume_column((b.snare[step] - '0') * 7), 0, 0};
+          p.at(row, kChSnare) = {kDrumNote, kSnare, volume_column((b.snare[step] - '0') * kSnareGain), 0, 0};
         const char h = b.hat[step];
         if (h >= '1' && h <= '9')
-          p.at(row, kChHat) = {kDrumNote, kClosedHat, volume_column((h - '0') * 7), kSetPanning, 0xA0};
+          p.at(row, kChHat) = {kDrumNote, kClosedHat, volume_column((h - '0') * kHatGain), kSetPanning, kClosedHatPan};
         if (h >= 'a' && h <= 'i')
-          p.at(row, kChHat) = {kDrumNote, kOpenHat, volume_column((h - 'a' + 1) * 7), kSetPanning, 0xA0};
+          p.at(row, kChHat) = {kDrumNote, kOpenHat, volume_column((h - 'a' + 1) * kHatGain), kSetPanning, kOpenHatPan};
       }
     }
   }
 
   static void bass(XmPattern& p, const PositionPlan& plan) {
-    if (plan.bass == Bass::kFade) {
-      const uint8_t root = place(plan.chords[0].root + plan.transpose, 25);
-      p.at(0, kChBass) = {root, kBass, volume_column(44), 0, 0};
-      for (int32_t row = 4; row < 48; row += 4) p.at(row, kChBass).volume = volume_column(44 - row);
-      p.at(48, kChBass).note = kKeyOff;
-      return;
-    }
     const char* pattern = bass_bar(plan.bass);
     if (!pattern) {
       p.at(0, kChBass).note = kKeyOff;
@@ -153,20 +195,24 @@ class Composer {
     for (int32_t bar = 0; bar < 4; ++bar) {
       const uint8_t root = place(plan.chords[bar].root + plan.transpose, 25);
       for (int32_t step = 0; step < 16; ++step) {
-        XmCell& c = p.at(bar * 16 + step, kChBass);
+        const int32_t row = bar * 16 + step;
+        if (row >= plan.release_row) break;
+        XmCell& c = p.at(row, kChBass);
         switch (pattern[step]) {
-          case 'R': c = {root, kBass, volume_column(46), 0, 0}; break;
-          case 'O': c = {static_cast<uint8_t>(root + 12), kBass, volume_column(38), 0, 0}; break;
-          case 'F': c = {static_cast<uint8_t>(root + 7), kBass, volume_column(40), 0, 0}; break;
+          case 'R': c = {root, kBass, volume_column(faded(36, row, plan)), 0, 0}; break;
+          case 'O': c = {static_cast<uint8_t>(root + 12), kBass, volume_column(faded(30, row, plan)), 0, 0}; break;
+          case 'F': c = {static_cast<uint8_t>(root + 7), kBass, volume_column(faded(32, row, plan)), 0, 0}; break;
           case '-': c.note = kKeyOff; break;
-          default: break;
+          default:
+            if (row % 2 == 0 && row + 16 > plan.release_row) c.volume = volume_column(faded(36, row, plan));
+            break;
         }
       }
     }
+    if (plan.release_row < kSongRows) p.at(plan.release_row, kChBass).note = kKeyOff;
   }
 
   void pad(XmPattern& p, const PositionPlan& plan) {
-    static const uint8_t kPan[3] = {0x50, 0xB0, 0x80};
     if (plan.pad == Pad::kNone || plan.pad == Pad::kStabs) release_pad(p, 0);
     if (plan.pad == Pad::kNone) return;
     if (plan.pad == Pad::kStabs) {
@@ -174,16 +220,14 @@ class Composer {
         if (row % 16 % 6 != 0) continue;
         const auto pitches = chord_pitches(plan.chords[row / 16], plan.transpose);
         for (int32_t v = 0; v < 3; ++v)
-          p.at(row, kChPad + v) = {place(pitches[v], 65), kPluck, volume_column(plan.pad_volume), kSetPanning, kPan[v]};
+          p.at(row, kChPad + v) = {place(pitches[v], 65), kPluck, volume_column(plan.pad_volume), kSetPanning,
+                                   kPadPan[row / 16 % 2][v]};
       }
       return;
     }
-    for (int32_t row = 0; row < kSongRows; ++row) {
-      int32_t volume = plan.pad_volume;
+    for (int32_t row = 0; row < plan.release_row; ++row) {
+      int32_t volume = faded(plan.pad_volume, row, plan);
       if (plan.pad == Pad::kFadeIn && row < 32) volume = plan.pad_volume * row / 32;
-      if (plan.pad == Pad::kFade) volume = plan.pad_volume * std::max(0, 48 - row) / 48;
-      if (plan.pad == Pad::kFade && row == 48) release_pad(p, row);
-      if (plan.pad == Pad::kFade && row >= 48) continue;
       if (row % 16 == 0) {
         const auto pitches = chord_pitches(plan.chords[row / 16], plan.transpose);
         std::array<uint8_t, 3> notes{};
@@ -192,14 +236,16 @@ class Composer {
           release_pad(p, row);
           pad_bank_ ^= 1;
           for (int32_t v = 0; v < 3; ++v)
-            p.at(row, kChPad + 3 * pad_bank_ + v) = {notes[static_cast<size_t>(v)], kPad, 0, kSetPanning, kPan[v]};
+            p.at(row, kChPad + 3 * pad_bank_ + v) = {notes[static_cast<size_t>(v)], kPad, 0, kSetPanning,
+                                                     kPadPan[pad_bank_][v]};
           pad_notes_ = notes;
         }
-      } else if (plan.pad == Pad::kHold || row % 2) {
+      } else if ((plan.pad == Pad::kHold && row + 16 <= plan.release_row) || row % 2) {
         continue;
       }
       for (int32_t v = 0; v < 3; ++v) p.at(row, kChPad + 3 * pad_bank_ + v).volume = volume_column(volume);
     }
+    if (plan.release_row < kSongRows) release_pad(p, plan.release_row);
   }
 
   // Lets the sounding chord fade out from `row` on.
@@ -209,30 +255,37 @@ class Composer {
     pad_notes_ = {};
   }
 
+  // The melody on the left, a thinner voice doubling it on the right, its echoes (three
+  // rows later on the right, six rows later on the left, softer each time) and, in the
+  // finale (a tone higher, four to the floor), its lower octave.
   void lead(XmPattern& p, const PositionPlan& plan) {
     if (!plan.melody) {
-      if (lead_sounding_) p.at(0, kChLead).note = p.at(0, kChEcho).note = kKeyOff;
+      if (lead_sounding_) {
+        p.at(0, kChLead).note = p.at(0, kChLayer).note = p.at(0, kChDouble).note = kKeyOff;
+        p.at(3, kChEcho).note = p.at(6, kChEcho2).note = kKeyOff;
+      }
       lead_sounding_ = false;
       return;
     }
     const auto steps = parse_melody(plan.melody, plan.transpose);
-    // The finale, a tone higher with drums, doubles the melody an octave down instead of
-    // echoing it.
-    const bool finale = plan.transpose != 0 && plan.drums != Drums::kNone;
+    const bool finale = plan.transpose != 0 && plan.drums == Drums::kFour;
+    const int32_t v = plan.lead_volume;
     for (int32_t row = 0; row < kSongRows; ++row) {
       const uint8_t n = steps[static_cast<size_t>(row)];
       if (!n) continue;
       lead_sounding_ = n != kKeyOff;
-      const bool off = n == kKeyOff;
-      p.at(row, kChLead) = off ? XmCell{kKeyOff, 0, 0, 0, 0}
-                               : XmCell{n, kLead, volume_column(plan.lead_volume), kSetPanning, 0x70};
-      if (finale)
-        p.at(row, kChEcho) = off ? XmCell{kKeyOff, 0, 0, 0, 0}
-                                 : XmCell{static_cast<uint8_t>(n - 12), kLead, volume_column(plan.lead_volume * 3 / 5),
-                                          kSetPanning, 0xA0};
-      else if (row + 3 < kSongRows)
-        p.at(row + 3, kChEcho) = off ? XmCell{kKeyOff, 0, 0, 0, 0}
-                                     : XmCell{n, kLead, volume_column(plan.lead_volume * 2 / 5), kSetPanning, 0xC0};
+      auto note = [&](int32_t at, int32_t channel, uint8_t pitch, int32_t volume, uint8_t pan,
+                      uint8_t instrument = kLead) {
+        const XmCell c = n == kKeyOff ? XmCell{kKeyOff, 0, 0, 0, 0}
+                                      : XmCell{pitch, instrument, volume_column(volume), kSetPanning, pan};
+        if (at < kSongRows) p.at(at, channel) = c;
+        else carried_.push_back({at - kSongRows, channel, c});
+      };
+      note(row, kChLead, n, v * 7 / 8, kLeadPan);
+      note(row, kChLayer, n, v * 3 / 8, kLayerPan, kLeadLayer);
+      note(row + 3, kChEcho, n, v * 13 / 20, kEchoPan);
+      note(row + 6, kChEcho2, n, v * 9 / 20, kEcho2Pan);
+      if (finale) note(row, kChDouble, static_cast<uint8_t>(n - 12), v * 3 / 5, kDoublePan);
     }
   }
 
@@ -242,7 +295,7 @@ class Composer {
     if (plan.arp == Arp::kNone) return;
     const int32_t lowest = plan.arp == Arp::kHigh ? 73 : 61;
     const int32_t first_row = plan.pad == Pad::kFadeIn ? 32 : 0;
-    for (int32_t row = first_row; row < kSongRows; ++row) {
+    for (int32_t row = first_row; row < plan.release_row - 8; ++row) {
       const int32_t step = row % 16;
       if (plan.arp == Arp::kEighths && step % 2) continue;
       const auto pitches = chord_pitches(plan.chords[row / 16], plan.transpose);
@@ -250,8 +303,11 @@ class Composer {
       std::sort(tones.begin(), tones.begin() + 3);
       tones[3] = static_cast<uint8_t>(tones[0] + 12);
       const int32_t index = plan.arp == Arp::kUpDown ? kUpDown[step] : kUp[step];
-      const int32_t volume = plan.arp_volume + (step % 4 == 0 ? 6 : 0);
-      p.at(row, kChArp) = {tones[static_cast<size_t>(index)], kPluck, volume_column(volume), kSetPanning, 0x40};
+      const int32_t volume = faded(plan.arp_volume + (step % 4 == 0 ? 6 : 0), row, plan);
+      // Notes bounce between the sides, two by two; the accented first of each beat
+      // changes side every bar.
+      const uint8_t pan = kArpPan[(row % 4 < 2) ^ (row / 16 % 2)];
+      p.at(row, kChArp) = {tones[static_cast<size_t>(index)], kPluck, volume_column(volume), kSetPanning, pan};
     }
   }
 };

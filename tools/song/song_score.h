@@ -13,11 +13,14 @@ enum SongChannel : int32_t {
   kChBass = 3,
   kChPad = 4,  // two banks of three: a new chord starts on one while the other releases
   kChLead = 10,
-  kChEcho = 11,
-  kChArp = 12,
-  kChFx = 13,
-  kChSync = 14,
-  kSongChannels = 15,
+  kChLayer = 11,   // the melody in another voice, on the other side
+  kChEcho = 12,    // the melody again three rows later, on the right
+  kChEcho2 = 13,   // and six rows later, on the left
+  kChDouble = 14,  // an octave below the melody in the finale
+  kChArp = 15,
+  kChFx = 16,
+  kChSync = 17,
+  kSongChannels = 18,
 };
 
 constexpr int32_t kSongPositions = 40;

@@ -38,10 +38,11 @@ constexpr SyncMark kMarks[] = {
     {21, 0, 1}, {21, 8, 17}, {21, 16, 1}, {21, 24, 17}, {21, 32, 1}, {21, 40, 17}, {21, 48, 1}, {21, 60, 18},
     // 22: each hit turns the slide.
     {22, 8, 17}, {22, 16, 1}, {22, 28, 18}, {22, 32, 1}, {22, 40, 17}, {22, 48, 1},
-    // 23-25: zooms on downbeats and backbeats, thinning out while the picture fades.
+    // 23-25: zooms on downbeats and backbeats; the last on the hit that opens position 25,
+    // while the picture fades to black (the rest of 25 is dark, the breakdown).
     {23, 16, 1}, {23, 28, 18}, {23, 32, 1}, {23, 44, 18}, {23, 48, 1}, {23, 60, 18},
     {24, 0, 1}, {24, 12, 18}, {24, 16, 1}, {24, 28, 18}, {24, 32, 1}, {24, 44, 18}, {24, 48, 1}, {24, 60, 18},
-    {25, 0, 1}, {25, 16, 1}, {25, 32, 1},
+    {25, 0, 1},
     // 26-27: chord changes.
     {26, 16, 1}, {26, 24, 18}, {26, 32, 1}, {26, 48, 1}, {26, 56, 18},
     {27, 0, 1}, {27, 16, 1}, {27, 24, 18}, {27, 32, 1}, {27, 48, 1},
