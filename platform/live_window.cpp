@@ -64,6 +64,8 @@ bool LiveWindow::open(const PlatformSettings& settings, std::string* error) {
   if (renderer_ && gl_is_software(renderer_)) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
+    // Else SDL shows the software renderer's window surface through that same GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
   if (renderer_) {
