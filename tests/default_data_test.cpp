@@ -400,3 +400,102 @@ TEST_F(DefaultData, TexturesTileWithoutASeam) {
     EXPECT_LE(seam, inside * 1.5 + 256) << file;
   }
 }
+
+// A palette that fades in from black shows only what its pictures can reach: every other
+// entry is black. Where the effect lowers indices (smearing, averaging, subtracting the
+// depth) everything from 0 up to a picture's highest index is reachable; where it only
+// copies, each run of indices a picture holds (runs part at gaps of more than 8 unheld).
+TEST_F(DefaultData, UnusedEntriesOfFadingPalettesAreBlack) {
+  struct Faded {
+    const char* palette;
+    std::vector<const char*> pictures;
+    bool lowers;
+  };
+  const Faded faded[] = {{"zumpa.pcx", {"qol1.pcx", "zumpa2.pcx", "zumpa.pcx"}, true},
+                         {"kukka.pcx", {"kukka.pcx"}, true},
+                         {"sexy.pcx", {"sexy.pcx", "gold1.pcx"}, false},
+                         {"kuvva.pcx", {"kuvva.pcx", "oldskool.pcx", "ximu.pcx", "ximutek.pcx"}, false}};
+  for (const Faded& f : faded) {
+    std::array<bool, 256> reachable{};
+    reachable[0] = true;
+    for (const char* file : f.pictures) {
+      std::array<bool, 256> held{};
+      for (uint8_t v : picture(file).pixels) held[v] = true;
+      int32_t top = 255;
+      while (top > 0 && !held[static_cast<size_t>(top)]) --top;
+      for (int32_t i = 1, gap = 9; i <= top; ++i) {
+        gap = held[static_cast<size_t>(i)] ? 0 : gap + 1;
+        if (f.lowers || gap == 0) reachable[static_cast<size_t>(i)] = true;
+        // A short gap inside a run is part of it.
+        if (!f.lowers && gap == 0)
+          for (int32_t back = i - 1; back > 0 && !held[static_cast<size_t>(back)] && i - back <= 8; --back)
+            reachable[static_cast<size_t>(back)] = true;
+      }
+    }
+    const auto p = picture(f.palette).palette6;
+    for (int32_t i = 0; i < 256; ++i) {
+      if (!reachable[static_cast<size_t>(i)]) {
+        EXPECT_EQ(p[i * 3] + p[i * 3 + 1] + p[i * 3 + 2], 0) << f.palette << ": entry " << i << " is unused";
+      }
+    }
+  }
+}
+
+// While a palette fades in, each component climbs one step a tick, so an entry whose
+// components all lie above the step shows as grey. The twin tunnel's texture and the
+// opening's logo over its background must keep their hues through the first steps.
+TEST_F(DefaultData, FadeInsShowHuesRatherThanGrey) {
+  const Decoded kukka = picture("kukka.pcx");
+  const Decoded logo = picture("qol1.pcx");
+  const Decoded nebula = picture("zumpa2.pcx");
+  std::vector<uint8_t> opening;  // the logo averaged with the picture, as the first frames show it
+  for (size_t i = 0; i < logo.pixels.size(); ++i)
+    if (logo.pixels[i]) opening.push_back(static_cast<uint8_t>((logo.pixels[i] + nebula.pixels[i]) >> 1));
+  const std::pair<const std::vector<uint8_t>*, std::array<uint8_t, 768>> shown[] = {
+      {&kukka.pixels, kukka.palette6}, {&opening, picture("zumpa.pcx").palette6}};
+  for (const auto& [pixels, palette] : shown)
+    for (int32_t step = 10; step <= 30; step += 5) {
+      size_t grey = 0, lit = 0;
+      for (uint8_t v : *pixels) {
+        const int32_t r = std::min<int32_t>(palette[v * 3], step), g = std::min<int32_t>(palette[v * 3 + 1], step),
+                      b = std::min<int32_t>(palette[v * 3 + 2], step);
+        if (r + g + b < 6) continue;
+        ++lit;
+        grey += std::max({r, g, b}) - std::min({r, g, b}) <= 1;
+      }
+      EXPECT_LT(grey * 10, lit) << "step " << step << ": " << grey << " of " << lit << " lit pixels grey";
+    }
+}
+
+// The shading map is a smooth field over the whole grey ramp, not a few flat levels.
+TEST_F(DefaultData, ShadingMapUsesManyGreyLevels) {
+  const Decoded musta = picture("musta.pcx");
+  const std::set<uint8_t> levels(musta.pixels.begin(), musta.pixels.end());
+  EXPECT_GE(levels.size(), 160u);
+}
+
+// Text stays clear of the edges where the show puts its pictures against the screen's
+// border: columns and rows that must stay 0 (transparent or, for the height field, flat).
+TEST_F(DefaultData, TextPicturesKeepTheirMargins) {
+  struct Margins {
+    const char* file;
+    int32_t left, right, top, bottom;
+  };
+  const Margins margins[] = {{"cred1.pcx", 8, 8, 0, 8},
+                             {"ximutek.pcx", 6, 6, 0, 0},
+                             {"agenta.pcx", 0, 0, 3, 3},
+                             {"daqol.pcx", 12, 12, 10, 10},
+                             {"qol1.pcx", 16, 16, 16, 16}};
+  for (const Margins& m : margins) {
+    const Decoded d = picture(m.file);
+    for (int32_t y = 0; y < d.height; ++y)
+      for (int32_t x = 0; x < d.width; ++x) {
+        const bool margin = x < m.left || x >= d.width - m.right || y < m.top || y >= d.height - m.bottom;
+        if (margin && d.pixels[static_cast<size_t>(y * d.width + x)] != 0) {
+          ADD_FAILURE() << m.file << ": ink in the margin at " << x << "," << y;
+          y = d.height;
+          break;
+        }
+      }
+  }
+}

@@ -63,6 +63,20 @@ void place_centred(Layer& dst, const Layer& src, int32_t cx, int32_t cy) {
   place(dst, src, cx - src.mask.w / 2, cy - src.mask.h / 2);
 }
 
+void fill_band(Layer& dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float value) {
+  for (int32_t y = std::max(0, y0); y < std::min(dst.mask.h, y1); ++y)
+    for (int32_t x = std::max(0, x0); x < std::min(dst.mask.w, x1); ++x) {
+      dst.value.at(x, y) = value;
+      dst.mask.at(x, y) = 1.0f;
+    }
+}
+
+void place_on_band(Layer& dst, const Layer& text, int32_t cx, int32_t y0, int32_t y1, int32_t pad_x, float band) {
+  const int32_t left = cx - text.mask.w / 2;
+  fill_band(dst, left - pad_x, y0, left + text.mask.w + pad_x, y1, band);
+  place(dst, text, left, (y0 + y1 - text.mask.h) / 2);
+}
+
 float disc(float x, float y, float cx, float cy, float r0, float r1) {
   const float d = std::hypot(x - cx, y - cy);
   return 1.0f - smoothstep(r0, r1, d);

@@ -24,6 +24,12 @@ Layer bevelled_text(const Field& coverage, float low, float high, float rim, flo
 void place(Layer& dst, const Layer& src, int32_t x, int32_t y);
 void place_centred(Layer& dst, const Layer& src, int32_t cx, int32_t cy);
 
+// A contrast band: fills x0..x1-1, y0..y1-1 (clipped) with `value` and marks it drawn.
+void fill_band(Layer& dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float value);
+// Text on its own band: the band reaches `pad_x` past the letters on either side and
+// spans rows y0..y1-1 of `dst`; the text is centred on column `cx` and within the rows.
+void place_on_band(Layer& dst, const Layer& text, int32_t cx, int32_t y0, int32_t y1, int32_t pad_x, float band);
+
 // Soft disc: 1 inside radius r0, falling to 0 at r1.
 float disc(float x, float y, float cx, float cy, float r0, float r1);
 // Height of a lit sphere at (x, y): 0 outside, else 0.3..1 with a highlight up left.

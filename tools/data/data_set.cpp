@@ -35,6 +35,27 @@ const PictureAsset& DataSet::picture(const std::string& file) const {
   std::exit(1);
 }
 
+void DataSet::black_out_unreached(const std::string& view, bool lowers) {
+  bool reached[256] = {true};
+  for (const PictureAsset& p : pictures) {
+    if (p.view != view) continue;
+    bool held[256] = {};
+    for (uint8_t v : p.pixels) held[v] = true;
+    int32_t last_held = 0;
+    for (int32_t i = 1; i < 256; ++i) {
+      if (!held[i]) continue;
+      const int32_t from = (lowers || i - last_held <= 9) ? last_held + 1 : i;
+      for (int32_t k = from; k <= i; ++k) reached[k] = true;
+      last_held = i;
+    }
+  }
+  Palette& palette = palettes.at(view);
+  for (int32_t i = 0; i < 256; ++i)
+    if (!reached[i]) palette.rgb[i * 3] = palette.rgb[i * 3 + 1] = palette.rgb[i * 3 + 2] = 0;
+  for (PictureAsset& p : pictures)
+    if (p.view == view) p.palette = palette;
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> encode_data_set(const DataSet& set) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   for (const PictureAsset& p : set.pictures)

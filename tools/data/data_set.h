@@ -33,6 +33,12 @@ struct DataSet {
   void add_indices(const std::string& file, int32_t width, int32_t height, std::vector<uint8_t> pixels,
                    const std::string& view);
   const PictureAsset& picture(const std::string& file) const;
+  // Turns black every entry of the palette `view` that no picture seen through it can
+  // bring on screen, in that palette and in the files that store it. With `lowers` the
+  // effect takes indices down (smearing, averaging, subtracting), so all from 0 up to a
+  // picture's highest index count; otherwise only the runs of indices a picture holds
+  // (a run goes on over gaps of up to 8 unheld indices).
+  void black_out_unreached(const std::string& view, bool lowers);
 };
 
 // (file name, bytes) for the 42 pictures and meshes.

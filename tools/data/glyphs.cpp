@@ -9,22 +9,35 @@
 #include <filesystem>
 #include <vector>
 
-static const char* font_file(Typeface face) {
+struct FontFile {
+  const char* name;
+  const char* package;
+};
+
+static FontFile font_file(Typeface face) {
   switch (face) {
-    case Typeface::sans: return "DejaVuSans.ttf";
-    case Typeface::sans_bold: return "DejaVuSans-Bold.ttf";
-    case Typeface::condensed_bold: return "DejaVuSansCondensed-Bold.ttf";
-    case Typeface::serif_bold: return "DejaVuSerif-Bold.ttf";
-    case Typeface::mono_bold: return "DejaVuSansMono-Bold.ttf";
+    case Typeface::sans: return {"DejaVuSans.ttf", "fonts-dejavu-core"};
+    case Typeface::sans_bold: return {"DejaVuSans-Bold.ttf", "fonts-dejavu-core"};
+    case Typeface::condensed_bold: return {"DejaVuSansCondensed-Bold.ttf", "fonts-dejavu-core"};
+    case Typeface::serif_bold: return {"DejaVuSerif-Bold.ttf", "fonts-dejavu-core"};
+    case Typeface::mono_bold: return {"DejaVuSansMono-Bold.ttf", "fonts-dejavu-core"};
+    case Typeface::title: return {"BebasNeue-Bold.otf", "fonts-bebas-neue"};
+    case Typeface::logo: return {"LeagueSpartan-Black.otf", "fonts-league-spartan"};
+    case Typeface::logo_bold: return {"LeagueSpartan-Bold.otf", "fonts-league-spartan"};
+    case Typeface::text: return {"ClearSans-Medium.ttf", "fonts-clear-sans"};
+    case Typeface::text_bold: return {"ClearSans-Bold.ttf", "fonts-clear-sans"};
   }
-  return "DejaVuSans.ttf";
+  return {"DejaVuSans.ttf", "fonts-dejavu-core"};
 }
 
-static std::string find_font(const char* name) {
+static std::string find_font(const FontFile& font) {
+  const char* name = font.name;
   std::vector<std::filesystem::path> dirs;
   if (const char* env = std::getenv("MODE13_FONT_DIR")) dirs.emplace_back(env);
-  for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                        "/usr/share/fonts/TTF", "/usr/share/fonts/truetype", "/usr/local/share/fonts"})
+  for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/bebas-neue",
+                        "/usr/share/fonts/opentype/league-spartan", "/usr/share/fonts/truetype/clear-sans",
+                        "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/OTF",
+                        "/usr/share/fonts/truetype", "/usr/local/share/fonts"})
     dirs.emplace_back(d);
   for (const auto& dir : dirs) {
     std::error_code error;
@@ -37,15 +50,15 @@ static std::string find_font(const char* name) {
       if (it->path().filename() == name) return it->path().string();
   }
   std::fprintf(stderr,
-               "mode13-data: font %s not found (install the Debian package fonts-dejavu-core, "
+               "mode13-data: font %s not found (install the Debian package %s, "
                "or set MODE13_FONT_DIR)\n",
-               name);
+               name, font.package);
   std::exit(1);
 }
 
 static FT_Face load_face(Typeface face) {
   static FT_Library library = nullptr;
-  static FT_Face faces[5] = {};
+  static FT_Face faces[10] = {};
   if (!library && FT_Init_FreeType(&library) != 0) {
     std::fprintf(stderr, "mode13-data: FreeType cannot start\n");
     std::exit(1);
@@ -61,13 +74,13 @@ static FT_Face load_face(Typeface face) {
   return slot;
 }
 
-Field render_text(Typeface typeface, const std::string& text, int32_t pixel_size) {
+Field render_text(Typeface typeface, const std::string& text, int32_t pixel_size, int32_t tracking) {
   FT_Face face = load_face(typeface);
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
   const int32_t pad = pixel_size;
   int32_t width = pad * 2;
   for (unsigned char ch : text) {
-    if (FT_Load_Char(face, ch, FT_LOAD_DEFAULT) == 0) width += static_cast<int32_t>(face->glyph->advance.x >> 6) + 2;
+    if (FT_Load_Char(face, ch, FT_LOAD_DEFAULT) == 0) width += static_cast<int32_t>(face->glyph->advance.x >> 6) + 2 + std::max(0, tracking);
   }
   const int32_t height = pixel_size * 2 + pad;
   const int32_t baseline = pad / 2 + pixel_size + pixel_size / 8;
@@ -91,7 +104,7 @@ Field render_text(Typeface typeface, const std::string& text, int32_t pixel_size
         const float a = bitmap.buffer[r * static_cast<uint32_t>(bitmap.pitch) + c] / 255.0f;
         canvas.at(x, y) = std::max(canvas.at(x, y), a);
       }
-    pen += static_cast<int32_t>(face->glyph->advance.x >> 6);
+    pen += static_cast<int32_t>(face->glyph->advance.x >> 6) + tracking;
     previous = glyph;
   }
   int32_t x0 = width, y0 = height, x1 = -1, y1 = -1;
@@ -105,13 +118,13 @@ Field render_text(Typeface typeface, const std::string& text, int32_t pixel_size
   return cropped;
 }
 
-Field fit_text(Typeface face, const std::string& text, int32_t max_w, int32_t max_h) {
+Field fit_text(Typeface face, const std::string& text, int32_t max_w, int32_t max_h, int32_t tracking) {
   int32_t lo = 6, hi = 240;  // the inked box grows with the size: search for the last fit
   while (lo < hi) {
     const int32_t mid = (lo + hi + 1) / 2;
-    const Field f = render_text(face, text, mid);
+    const Field f = render_text(face, text, mid, tracking);
     if (f.w <= max_w && f.h <= max_h) lo = mid;
     else hi = mid - 1;
   }
-  return render_text(face, text, lo);
+  return render_text(face, text, lo, tracking);
 }

@@ -14,10 +14,23 @@ inline constexpr std::array<GreetRect, 20> kGreetRects = {{
     {68, 76, 122, 20}, {0, 96, 48, 25},   {146, 96, 131, 20}, {0, 121, 47, 20},  {92, 142, 109, 25},
 }};
 
-// In cut order; the show brings them on in its own order, which reads "Hugs & love to
-// all sceners: coders, trackers, pixelers, ... and you!".
+// The words in the order the show brings them on, one per hit, row by row on the screen:
+// "Hugs & love to all who make / demos and all who watch them, / to every party hall, /
+// every board, every stream / where we all meet, and / to you, right there!"
 inline constexpr std::array<const char*, 20> kGreetWords = {{
-    "Hugs", "&", "love", "to", "all", "sceners", "coders", "trackers", "voters", "pixelers",
-    "and you!", "crews", "writers", "sysops", "traders", "organizers", "fans", "party hosts", "DJs",
-    "our families",
+    "HUGS", "&", "LOVE", "TO", "ALL", "WHO MAKE",   //
+    "DEMOS", "AND ALL WHO", "WATCH THEM",           //
+    "TO EVERY", "PARTY HALL",                       //
+    "EVERY", "BOARD", "EVERY", "STREAM",            //
+    "WHERE", "WE ALL MEET", "AND",                  //
+    "TO YOU", "RIGHT THERE!",
+}};
+
+// The screen rows the words fall into (first and last word, counted from 0) and the
+// height of their capitals: one size a row, every row on one baseline.
+struct GreetRow {
+  int32_t first, last, cap_height;
+};
+inline constexpr std::array<GreetRow, 6> kGreetRows = {{
+    {0, 5, 14}, {6, 8, 11}, {9, 10, 16}, {11, 14, 11}, {15, 17, 14}, {18, 19, 19},
 }};

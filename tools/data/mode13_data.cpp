@@ -28,6 +28,12 @@ static DataSet build_data_set() {
   add_scene_pictures(set);
   add_closing_pictures(set);
   add_meshes(set);
+  // The palettes that fade in from black over pictures that leave entries unused: those
+  // entries go black, so nothing but the pictures' own colours can rise in a fade.
+  set.black_out_unreached("pal_zumpa", true);
+  set.black_out_unreached("pal_kukka", true);
+  set.black_out_unreached("pal_sexy", false);
+  set.black_out_unreached("pal_kuvva", false);
   return set;
 }
 

@@ -26,17 +26,46 @@ static void make_palettes(DataSet& set) {
   fill_gradient(set.palettes["pal_txt3"], {{0, hex(0x000000)}, {128, hex(0x0a5a1e)}, {255, hex(0xb4ffb4)}});
 }
 
-// Tall clouds with gaps, a crescent moon near the end where the picture comes to rest.
+// Banks of cloud drifting past, and at the foot, where the picture comes to rest, a full
+// moon that the clouds cross. The show averages the picture with what lies beneath, so
+// each part keeps a range of its own: cloud edges dark (a small step from the scene
+// below), cloud bodies light, the moon brightest. The noise has no period within the
+// picture, so no cloud comes back.
 static void make_cloud_tower(DataSet& set) {
   Layer pic(256, 500);
+  const float mx = 218.0f, my = 342.0f, mr = 25.0f;  // on screen at (282, 42) once at rest
   for (int32_t y = 0; y < 500; ++y)
     for (int32_t x = 0; x < 256; ++x) {
-      const float n = fbm(x / 64.0f, y / 64.0f, 4, 5, 131);
-      const float edge = smoothstep(0.0f, 40.0f, float(std::min(x, 255 - x)));
-      const float cover = n * (0.7f + 0.3f * edge);
-      if (cover > 0.5f) pic.value.at(x, y) = 0.45f + 0.9f * (cover - 0.5f) + 0.2f * (n - fbm((x + 4) / 64.0f, (y + 5) / 64.0f, 4, 5, 131)) * 4.0f, pic.mask.at(x, y) = 1.0f;
-      const float moon = disc(x + 0.5f, y + 0.5f, 170.0f, 400.0f, 44.0f, 46.0f) - disc(x + 0.5f, y + 0.5f, 150.0f, 386.0f, 42.0f, 44.0f);
-      if (moon > 0.5f) pic.value.at(x, y) = 0.95f, pic.mask.at(x, y) = 1.0f;
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      // A dark halo halves the scene next to the moon, so the moon stands out of it; it
+      // greys outward to meet the scene's middle tones at its rim.
+      const float moon_d = std::hypot(fx - mx, fy - my);
+      if (moon_d < mr + 22.0f) {
+        pic.value.at(x, y) = 0.02f + 0.36f * smoothstep(mr + 2.0f, mr + 22.0f, moon_d);
+        pic.mask.at(x, y) = 1.0f;
+      }
+      const float moon_in = disc(fx, fy, mx, my, mr - 1.0f, mr);
+      if (moon_in > 0.5f) {
+        const float craters = fbm(fx / 9.0f, fy / 9.0f, 64, 3, 133);
+        const float limb = std::hypot(fx - mx, fy - my) / mr;
+        pic.value.at(x, y) = clamp01(0.97f - 0.1f * smoothstep(0.55f, 0.7f, craters) - 0.08f * limb * limb);
+        pic.mask.at(x, y) = 1.0f;
+      }
+      // Banks: wide, flat shapes, thinning out toward the picture's sides.
+      const float n = fbm(fx / 72.0f, fy / 34.0f, 64, 5, 131);
+      const float side = smoothstep(0.0f, 36.0f, std::min(fx, 256.0f - fx));
+      const float thin = 0.06f * std::sin(fy / 61.0f) + 0.05f * smoothstep(250.0f, 400.0f, fy);
+      // The sky clears around the moon but for one thin bank across its lower half.
+      const float near = smoothstep(mr + 30.0f, mr + 6.0f, moon_d);
+      const float band = (1.0f - smoothstep(2.0f, 9.0f, std::fabs(fy - my - 12.0f - 3.0f * std::sin(fx / 21.0f)))) *
+                         smoothstep(0.35f, 0.55f, n);
+      const float cover =
+          smoothstep(0.5f + thin, 0.68f + thin, n * (0.75f + 0.25f * side)) * (1.0f - near) + near * band;
+      if (cover <= 0.02f) continue;
+      const float lit = clamp01(0.5f + 6.0f * (n - fbm(fx / 72.0f, (fy + 5.0f) / 34.0f, 64, 5, 131)));
+      const float cloud = mix(0.34f, 0.6f + 0.25f * lit, cover);
+      pic.value.at(x, y) = moon_in > 0.5f ? mix(pic.value.at(x, y), cloud, smoothstep(0.05f, 0.5f, cover)) : cloud;
+      pic.mask.at(x, y) = 1.0f;
     }
   set.add_picture("skynat5.pcx", pic.value, 1, 255, "grey", &pic.mask);
 }
@@ -66,10 +95,12 @@ static void make_star(DataSet& set) {
   set.add_picture("taulup.pcx", v, 0, 36, "pal_suatana");
 }
 
+// The line that crosses effect 13, on a dark band that the trails take along; its
+// values are divided by 4 at load, so the band keeps 4 and the letters reach 63.
 static void make_text_line(DataSet& set) {
   Layer pic(618, 35);
-  const Field ink = fit_text(Typeface::sans_bold, "a hundred stars stream through four colour banks", 606, 30);
-  place_centred(pic, outlined_text(ink, 1.0f, 0.8f, 0.25f, 1.2f), 309, 17);
+  const Field ink = fit_text(Typeface::title, "HELLO OUT THERE  *  THESE STARS ARE FOR YOU  *  STAY FOR THE FINALE", 590, 22, 2);
+  place_on_band(pic, outlined_text(ink, 1.0f, 0.82f, 0.1f, 1.2f), 309, 4, 31, 8, 0.0f);
   set.add_picture("agenta.pcx", pic.value, 16, 255, "pal_suatana/4", &pic.mask);
 }
 
@@ -140,42 +171,61 @@ static void make_night_sky(DataSet& set) {
   set.add_picture("skynat2.pcx", pic.value, 129, 255, "pal_funkade2", &pic.mask);
 }
 
-// The closing picture: rays and rings of light with a line of thanks.
+// The closing picture: a soft sunburst behind the logo's place and a light band below
+// it, under the line of thanks that the logo's height field carries. The show blurs the
+// picture sideways up to 19 times, taking 3 off every pass; a band blurred sideways
+// keeps its top and bottom, and it starts bright enough to stay light.
 static void make_closing_picture(DataSet& set) {
   Field v(320, 200);
   for (int32_t y = 0; y < 200; ++y)
     for (int32_t x = 0; x < 320; ++x) {
-      const float fx = x + 0.5f - 160.0f, fy = y + 0.5f - 92.0f;
-      const float r = std::hypot(fx, fy), a = std::atan2(fy, fx);
-      const float rays = std::pow(0.5f + 0.5f * std::cos(a * 18.0f), 3.0f);
-      const float rings = std::pow(0.5f + 0.5f * std::cos(r / 7.0f), 4.0f);
-      v.at(x, y) = clamp01(0.18f + 0.45f * rays * clamp01(1.0f - r / 260.0f) + 0.3f * rings * clamp01(1.0f - r / 180.0f) +
-                           0.5f * disc(fx, fy, 0.0f, 0.0f, 0.0f, 60.0f));
+      const float fx = x + 0.5f - 160.0f, fy = y + 0.5f - 80.0f;
+      const float r = std::hypot(fx, fy * 1.4f), a = std::atan2(fy, fx);
+      const float rays = std::pow(0.5f + 0.5f * std::cos(a * 14.0f), 2.0f);
+      float value = 0.28f + 0.28f * rays * clamp01(1.0f - r / 240.0f) + 0.45f * disc(fx, fy * 1.4f, 0.0f, 0.0f, 20.0f, 150.0f);
+      if (y >= 156 && y < 188) value = 0.98f - 0.1f * std::fabs(float(y) - 171.5f) / 16.0f;
+      v.at(x, y) = clamp01(value);
     }
-  const Field thanks = fit_text(Typeface::sans_bold, "thank you for watching", 260, 20);
-  Layer text(320, 200);
-  place_centred(text, outlined_text(thanks, 1.0f, 0.9f, 0.05f, 2.0f), 160, 180);
-  for (size_t i = 0; i < v.v.size(); ++i)
-    if (text.mask.v[i] > 0.5f) v.v[i] = text.value.v[i];
   set.add_picture("qol.pcx", v, 0, 255, "grey");
 }
 
-// The closing logo as heights: 0 outside, rising toward the middle of every stroke.
+// The closing logo as heights: 0 outside, every stroke a rounded ridge, steep at its
+// edges and flat along its middle. The moving glow reads the slopes, so wherever a
+// slope faces it a stroke lights up, and every letter shows a bright edge. Below it the
+// thanks, flat and low: never blurred, and darker than the light band behind them.
 static void make_height_logo(DataSet& set) {
-  const Field ink = fit_text(Typeface::sans_bold, "MODE13", 290, 86);
+  const Field ink = fit_text(Typeface::logo, "MODE13", 264, 66, 6);
   Field mask(320, 200);
-  stamp_max(mask, ink, 160 - ink.w / 2, 92 - ink.h / 2);
+  stamp_max(mask, ink, 160 - ink.w / 2, 80 - ink.h / 2);
   const Field depth = distance_inside(mask, 0.5f);
+  float deepest = 1.0f;
+  for (float d : depth.v) deepest = std::max(deepest, d < 1e8f ? d : 0.0f);
+  const float ridge = std::min(deepest, 9.0f);
   Field height(320, 200);
   for (size_t i = 0; i < height.v.size(); ++i)
-    if (mask.v[i] >= 0.5f) height.v[i] = (60.0f + 7.0f * std::min(depth.v[i], 9.0f)) / 255.0f;
+    if (mask.v[i] >= 0.5f) {
+      const float t = 1.0f - std::min(depth.v[i], ridge) / ridge;
+      height.v[i] = (40.0f + 215.0f * std::sqrt(1.0f - t * t)) / 255.0f;
+    }
+  const Field thanks = fit_text(Typeface::logo_bold, "THANK YOU FOR WATCHING", 288, 17, 3);
+  Field line(320, 200);
+  stamp_max(line, thanks, 160 - thanks.w / 2, 172 - thanks.h / 2);
+  for (size_t i = 0; i < height.v.size(); ++i)
+    if (line.v[i] >= 0.5f) height.v[i] = 40.0f / 255.0f;
   set.add_picture("daqol.pcx", height, 0, 255, "grey");
 }
 
-static Field dark_noise() {
+// A soft shading map that tiles: broad light and shadow stretched over the whole grey
+// ramp, so every step of it is used.
+static Field shading_map() {
   Field v(256, 256);
   for (int32_t y = 0; y < 256; ++y)
-    for (int32_t x = 0; x < 256; ++x) v.at(x, y) = 0.15f * fbm(x / 32.0f, y / 32.0f, 8, 4, 161);
+    for (int32_t x = 0; x < 256; ++x)
+      v.at(x, y) = fbm(x / 64.0f, y / 64.0f, 4, 4, 161) + 0.25f * std::sin(kTwoPi * float(x + y) / 256.0f);
+  blur(v, 4, 3, true);
+  float lo = 1e9f, hi = -1e9f;
+  for (float f : v.v) lo = std::min(lo, f), hi = std::max(hi, f);
+  for (float& f : v.v) f = (f - lo) / (hi - lo);
   return v;
 }
 
@@ -204,6 +254,6 @@ void add_closing_pictures(DataSet& set) {
   make_night_sky(set);
   make_closing_picture(set);
   make_height_logo(set);
-  set.add_picture("musta.pcx", dark_noise(), 0, 255, "grey");
+  set.add_picture("musta.pcx", shading_map(), 0, 255, "grey");
   set.add_picture("txt3.pcx", text_tile(), 0, 255, "pal_txt3");
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "effects/greetings.h"
 #include "tools/data/art.h"
 #include "tools/data/greets_layout.h"
 #include "tools/data/makers.h"
@@ -63,29 +64,44 @@ static void make_globe(DataSet& set) {
   set.add_picture("sha1.pcx", sha.value, 1, 255, "pal_pallo", &sha.mask);
 }
 
-// The credits: one line in each band that a reveal step uncovers.
+// The credits: one line in each band that a reveal step uncovers, each on a dark band
+// of its own, eight pixels clear of the picture's sides and bottom. Headings in the
+// condensed display face, the lines under them in the clean face, the name of the show
+// in the logo face.
 static void make_credits(DataSet& set) {
+  enum class Kind { title, heading, line, small, logo };
   struct Line {
     int32_t top, bottom;
-    Typeface face;
+    Kind kind;
     const char* text;
   };
-  const std::array<Line, 8> lines = {{{0, 25, Typeface::sans_bold, "- CREDITS -"},
-                                      {25, 55, Typeface::sans_bold, "CODE"},
-                                      {55, 72, Typeface::sans, "plain C++, integer pixels"},
-                                      {72, 95, Typeface::sans_bold, "PICTURES"},
-                                      {95, 112, Typeface::sans, "drawn by a program at build time"},
-                                      {112, 138, Typeface::sans_bold, "MUSIC"},
-                                      {138, 151, Typeface::sans, "ONE MODULE, NOTE BY NOTE"},
-                                      {151, 200, Typeface::serif_bold, "MODE13"}}};
+  const std::array<Line, 8> lines = {{{0, 25, Kind::title, "CREDITS"},
+                                      {25, 55, Kind::heading, "CODE"},
+                                      {55, 72, Kind::line, "every frame moves for you"},
+                                      {72, 95, Kind::heading, "GRAPHICS"},
+                                      {95, 112, Kind::line, "colours picked for this night"},
+                                      {112, 138, Kind::heading, "MUSIC"},
+                                      {138, 151, Kind::small, "PLAY IT LOUD"},
+                                      {151, 200, Kind::logo, "MODE13"}}};
   Layer cred(320, 200);
   for (const Line& line : lines) {
-    const int32_t height = line.bottom - line.top - (line.bottom - line.top < 20 ? 3 : 5);
-    const Field ink = fit_text(line.face, line.text, 300, std::min(height, 40));
-    const bool title = line.face != Typeface::sans;
-    const Layer text = title ? bevelled_text(ink, 0.55f, 1.0f, 0.22f, 1.5f, 3.0f)
-                             : outlined_text(ink, 0.95f, 0.78f, 0.2f, 1.2f);
-    place_centred(cred, text, 160, (line.top + line.bottom) / 2);
+    const int32_t band_top = line.top + 1, band_bottom = std::min(line.bottom - 1, 192);
+    const int32_t room = band_bottom - band_top;
+    Layer text;
+    if (line.kind == Kind::title || line.kind == Kind::small) {
+      const int32_t height = line.kind == Kind::title ? 13 : 9;
+      text = outlined_text(fit_text(Typeface::title, line.text, 240, height, height / 3), 0.9f, 0.75f, 0.1f, 1.0f);
+    } else if (line.kind == Kind::heading) {
+      const Field ink = fit_text(Typeface::title, line.text, 240, 17, 2);
+      text = outlined_text(ink, 1.0f, 0.8f, 0.16f, 1.2f);
+    } else if (line.kind == Kind::line) {
+      const Field ink = fit_text(Typeface::text, line.text, 240, room - 5);
+      text = outlined_text(ink, 0.86f, 0.74f, 0.1f, 1.0f);
+    } else {
+      const Field ink = fit_text(Typeface::logo, line.text, 220, room - 10, 3);
+      text = bevelled_text(ink, 0.55f, 1.0f, 0.2f, 1.5f, 3.0f);
+    }
+    place_on_band(cred, text, 160, band_top, band_bottom, line.kind == Kind::logo ? 14 : 10, 0.06f);
   }
   set.add_picture("cred1.pcx", cred.value, 1, 255, "pal_pallo", &cred.mask);
 }
@@ -94,29 +110,48 @@ static bool overlaps(const GreetRect& a, const GreetRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Each word gets its rectangle less any part another rectangle shares, one pixel in.
+// The room a sprite's word may use on the sheet: its rectangle less any part that
+// another rectangle shares, one pixel in.
+static GreetRect greeting_room(size_t cut) {
+  int32_t x0 = kGreetRects[cut].x, y0 = kGreetRects[cut].y;
+  int32_t x1 = x0 + kGreetRects[cut].w, y1 = y0 + kGreetRects[cut].h;
+  for (size_t j = 0; j < kGreetRects.size(); ++j) {
+    const GreetRect& o = kGreetRects[j];
+    if (j == cut || !overlaps(kGreetRects[cut], o)) continue;
+    const std::array<int32_t, 4> keep = {(o.x - x0) * (y1 - y0), (x1 - o.x - o.w) * (y1 - y0),
+                                         (o.y - y0) * (x1 - x0), (y1 - o.y - o.h) * (x1 - x0)};
+    const auto side = std::max_element(keep.begin(), keep.end()) - keep.begin();
+    if (side == 0) x1 = o.x;
+    if (side == 1) x0 = o.x + o.w;
+    if (side == 2) y1 = o.y;
+    if (side == 3) y0 = o.y + o.h;
+  }
+  return {x0 + 1, y0 + 1, x1 - x0 - 2, y1 - y0 - 2};
+}
+
+// Every word on a dark tile as high as its screen row allows, in the condensed face,
+// one size a row; the tiles of a row share their top and bottom on the screen.
 static void make_greetings(DataSet& set) {
   Layer sheet(320, 200);
-  for (size_t i = 0; i < kGreetRects.size(); ++i) {
-    int32_t x0 = kGreetRects[i].x, y0 = kGreetRects[i].y;
-    int32_t x1 = x0 + kGreetRects[i].w, y1 = y0 + kGreetRects[i].h;
-    for (size_t j = 0; j < kGreetRects.size(); ++j) {
-      const GreetRect& o = kGreetRects[j];
-      if (j == i || !overlaps(kGreetRects[i], o)) continue;
-      const std::array<int32_t, 4> keep = {(o.x - x0) * (y1 - y0), (x1 - o.x - o.w) * (y1 - y0),
-                                           (o.y - y0) * (x1 - x0), (y1 - o.y - o.h) * (x1 - x0)};
-      const auto side = std::max_element(keep.begin(), keep.end()) - keep.begin();
-      if (side == 0) x1 = o.x;
-      if (side == 1) x0 = o.x + o.w;
-      if (side == 2) y1 = o.y;
-      if (side == 3) y0 = o.y + o.h;
+  for (const GreetRow& row : kGreetRows) {
+    int32_t top = 0, bottom = 200;  // the rows on the screen that every sprite of the row covers
+    for (int32_t k = row.first; k <= row.last; ++k) {
+      const GreetingPlace& spot = greet_layout[k];
+      const GreetRect room = greeting_room(static_cast<size_t>(spot.cut - 1));
+      const int32_t to_screen = spot.y - kGreetRects[static_cast<size_t>(spot.cut - 1)].y;
+      top = std::max(top, room.y + to_screen);
+      bottom = std::min(bottom, room.y + room.h + to_screen);
     }
-    const int32_t room_w = x1 - x0 - 2, room_h = y1 - y0 - 2;
-    const Field ink = fit_text(Typeface::sans_bold, kGreetWords[i], room_w - 3, std::min(room_h - 3, 18));
-    const Layer word = outlined_text(ink, 1.0f, 0.62f, 0.2f, 1.4f);
-    Layer clipped(room_w, room_h);
-    place_centred(clipped, word, room_w / 2, room_h / 2);
-    place(sheet, clipped, x0 + 1, y0 + 1);
+    for (int32_t k = row.first; k <= row.last; ++k) {
+      const GreetingPlace& spot = greet_layout[k];
+      const GreetRect room = greeting_room(static_cast<size_t>(spot.cut - 1));
+      const int32_t to_screen = spot.y - kGreetRects[static_cast<size_t>(spot.cut - 1)].y;
+      const Field ink = fit_text(Typeface::title, kGreetWords[static_cast<size_t>(k)], room.w - 3, row.cap_height, 1);
+      Layer tile(room.w, room.h);
+      place_on_band(tile, outlined_text(ink, 1.0f, 0.72f, 0.14f, 1.2f), room.w / 2, top - to_screen - room.y,
+                    bottom - to_screen - room.y, room.w, 0.05f);
+      place(sheet, tile, room.x, room.y);
+    }
   }
   set.add_picture("greets.pcx", sheet.value, 1, 255, "pal_pallo", &sheet.mask);
 }

@@ -6,9 +6,11 @@
 #include "tools/data/makers.h"
 
 static void make_palettes(DataSet& set) {
-  fill_ramp(set.palettes["pal_zumpa"], {{0, hex(0x000000)}, {40, hex(0x140a3c)}, {95, hex(0x55207a)},
-                                            {145, hex(0xc23c64)}, {195, hex(0xf28c32)}, {232, hex(0xffdc7c)},
-                                            {255, hex(0xffffff)}});
+  // Indigo through magenta to coral, green held low until the top: while the palette
+  // fades in, the colours the opening shows keep their hue instead of passing through grey.
+  fill_ramp(set.palettes["pal_zumpa"], {{0, hex(0x000000)}, {40, hex(0x180a40)}, {90, hex(0x501480)},
+                                            {140, hex(0xb0188c)}, {185, hex(0xff1a6e)}, {215, hex(0xff5a3c)},
+                                            {238, hex(0xffb45a)}, {255, hex(0xffffff)}});
   fill_ramp(set.palettes["pal_sp3"], {{0, hex(0x000000)}, {60, hex(0x0c1844)}, {140, hex(0x3c6eb4)},
                                           {210, hex(0x96d6f2)}, {255, hex(0xffffff)}});
 }
@@ -30,7 +32,7 @@ static Field sunset_scene() {
         if (sun > 0.0f) {
           const float band = (fy - 60.0f) / 40.0f;
           const bool slit = band > 0.0f && std::fmod(fy, 9.0f) < band * 4.0f;
-          const float sun_value = mix(0.98f, 0.7f, clamp01((fy - 34.0f) / 90.0f));
+          const float sun_value = mix(1.0f, 0.7f, clamp01((fy - 34.0f) / 90.0f));
           if (!slit) value = mix(value, sun_value, sun);
         }
         value += 0.25f * disc(fx, fy, 160.0f, 96.0f, 60.0f, 120.0f) * (1.0f - sun);
@@ -71,25 +73,29 @@ static Field nebula() {
 
 static void make_logo(DataSet& set) {
   Layer logo(320, 200);
-  const Layer title = bevelled_text(fit_text(Typeface::sans_bold, "MODE13", 270, 78), 0.45f, 1.0f, 0.14f, 3.0f, 7.0f);
+  const Layer title = bevelled_text(fit_text(Typeface::logo, "MODE13", 270, 70, 4), 0.45f, 0.95f, 0.14f, 3.0f, 7.0f);
   place_centred(logo, title, 160, 92);
-  const Layer tag = outlined_text(fit_text(Typeface::sans, "a show in sixteen parts", 200, 16), 0.9f, 0.7f, 0.14f, 1.5f);
+  const Layer tag = outlined_text(fit_text(Typeface::text, "a show in sixteen parts", 200, 16), 0.9f, 0.7f, 0.14f, 1.5f);
   place_centred(logo, tag, 160, 144);
   set.add_picture("qol1.pcx", logo.value, 1, 255, "pal_zumpa", &logo.mask);
 }
 
-// A brushed metal dome that tiles: the rim value is the same on every border.
-static Field metal_dome() {
+// A turned metal boss as an environment map: bright and ringed in the middle, where
+// the normals that face the viewer read, darker toward the rim, where objects turn
+// away, and dark in the corners, which only the textured backgrounds show. The border
+// holds one value all round, so the tile wraps.
+static Field metal_boss() {
   Field v(256, 256);
   for (int32_t y = 0; y < 256; ++y)
     for (int32_t x = 0; x < 256; ++x) {
       const float dx = (x - 127.5f) / 128.0f, dy = (y - 127.5f) / 128.0f;
       const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-      const float dome = std::pow(1.0f - r * r, 1.4f);
-      const float hot = std::pow(clamp01(1.0f - std::hypot(dx + 0.18f, dy + 0.22f) * 2.2f), 2.0f);
-      const float rings = 0.05f * std::sin(r * 38.0f) * (1.0f - r);
-      const float brushed = 0.07f * (fbm(x / 4.0f, 0.5f, 64, 2, 17) - 0.5f);
-      v.at(x, y) = clamp01(0.16f + 0.62f * dome + 0.3f * hot + rings + brushed);
+      const float hot = std::pow(clamp01(1.0f - std::hypot(dx + 0.12f, dy + 0.15f) * 5.0f), 1.4f);
+      const float lathe = 0.06f * std::sin(r * 60.0f) * (1.0f - r);
+      const float brushed = 0.05f * (fbm(x / 4.0f, 0.5f, 64, 2, 17) - 0.5f);
+      const float core = 0.48f + 0.16f * (1.0f - r) + 0.38f * hot;
+      const float flank = mix(0.36f, 0.1f, smoothstep(0.55f, 1.0f, r));
+      v.at(x, y) = clamp01(mix(core, flank, smoothstep(0.42f, 0.58f, r)) + lathe + brushed * (1.0f - r));
     }
   return v;
 }
@@ -114,6 +120,6 @@ void add_opening_pictures(DataSet& set) {
   make_logo(set);
   set.add_picture("zumpa2.pcx", nebula(), 0, 255, "pal_zumpa");
   set.add_picture("zumpa.pcx", sunset_scene(), 0, 255, "pal_zumpa");
-  set.add_picture("sp3.pcx", metal_dome(), 1, 255, "pal_sp3");
+  set.add_picture("sp3.pcx", metal_boss(), 1, 255, "pal_sp3");
   make_overlay(set);
 }

@@ -1,4 +1,4 @@
-// Effects 7 to 11: the dusk picture and the rising water (pal_zumpa_ed), the flower
+// Effects 7 to 11: the dusk picture and the rising water (pal_zumpa_ed), the ring
 // tunnel texture (pal_kukka), the deco backdrop and gold map (pal_sexy), the clouds
 // (pal_pilvee) and the rings-and-rays texture (pal_psyka).
 #include <cmath>
@@ -13,10 +13,12 @@ static void make_palettes(DataSet& set) {
                                                {105, hex(0xf0783c)}, {127, hex(0xffe6a0)}, {128, hex(0x020818)},
                                                {170, hex(0x0a2a6e)}, {210, hex(0x1e78c8)}, {240, hex(0x8cdcff)},
                                                {255, hex(0xffffff)}});
-  fill_ramp(set.palettes["pal_kukka"], {{0, hex(0x000000)}, {50, hex(0x28081e)}, {120, hex(0xa0285a)},
-                                            {180, hex(0xf08cb4)}, {230, hex(0xfff5c8)}, {255, hex(0xffffff)}});
+  // Blue to cyan with red kept low, so the fade-in shows hues from its first steps.
+  fill_ramp(set.palettes["pal_kukka"], {{0, hex(0x000000)}, {48, hex(0x0c0838)}, {110, hex(0x1a3cb0)},
+                                            {175, hex(0x0ca0e4)}, {225, hex(0x18e0f4)}, {255, hex(0x28ffff)}});
   fill_gradient(set.palettes["pal_sexy"], {{0, hex(0x000000)}, {40, hex(0x0a0a28)}, {85, hex(0x3c1e78)},
-                                           {127, hex(0xa08cdc)}, {128, hex(0x140800)}, {160, hex(0x643208)},
+                                           {127, hex(0xa08cdc)}, {128, hex(0x000000)}, {131, hex(0x000000)},
+                                           {132, hex(0x140800)}, {160, hex(0x643208)},
                                            {195, hex(0xb4780f)}, {225, hex(0xf0c846)}, {245, hex(0xfff5c8)},
                                            {255, hex(0xffffff)}});
   fill_gradient(set.palettes["pal_pilvee"], {{0, hex(0x000000)}, {30, hex(0x0c2264)}, {110, hex(0x2a64c0)},
@@ -46,20 +48,36 @@ static void make_dusk(DataSet& set) {
   set.add_picture("zumpa_ed.pcx", v, 1, 127, "pal_zumpa_ed");
 }
 
-// Water that rises over the dusk: a crest with foam, caustics and bubbles below it.
+// Water that rises over the dusk. Spray flies ahead of the crest from the picture's top
+// rows, so the rise shows from its first tick; the crest comes to rest above the sun,
+// whose light then shimmers under the surface, and bubbles climb through the deep.
 static void make_water(DataSet& set) {
   Layer pic(320, 200);
+  const float sun_x = 210.0f, sun_y = 112.0f;  // where the dusk picture's sun sets
   for (int32_t y = 0; y < 200; ++y)
     for (int32_t x = 0; x < 320; ++x) {
       const float fx = float(x), fy = float(y);
-      const float crest = 52.0f + 10.0f * std::sin(fx / 31.0f) + 5.0f * std::sin(fx / 11.0f + 1.3f);
-      if (fy < crest) continue;
+      const float crest = 74.0f + 8.0f * std::sin(fx / 31.0f) + 4.0f * std::sin(fx / 11.0f + 1.3f);
+      if (fy < crest) {
+        const float near = clamp01(1.0f - (crest - fy) / 64.0f);
+        if (hash01(x, y, 73) < 0.035f * near * near && fy > 4.0f) {
+          pic.value.at(x, y) = 0.7f + 0.3f * hash01(x, y, 74);
+          pic.mask.at(x, y) = 1.0f;
+        }
+        continue;
+      }
       const float below = fy - crest;
       const float caustic = std::pow(1.0f - std::fabs(2.0f * fbm(fx / 40.0f, fy / 24.0f, 8, 3, 71) - 1.0f), 6.0f);
-      float value = mix(0.62f, 0.18f, clamp01(below / 150.0f)) + 0.35f * caustic * clamp01(1.0f - below / 160.0f);
+      float value = mix(0.62f, 0.18f, clamp01(below / 130.0f)) + 0.35f * caustic * clamp01(1.0f - below / 150.0f);
+      // The sun under water: a glow and broken streaks of its light.
+      const float glow = disc(fx, fy, sun_x, sun_y + 6.0f, 0.0f, 46.0f);
+      const float streak = (std::fmod(fy, 5.0f) < 2.0f ? 1.0f : 0.0f) *
+                           (1.0f - smoothstep(10.0f, 34.0f, std::fabs(fx - sun_x + 5.0f * std::sin(fy / 7.0f)))) *
+                           clamp01(1.0f - (fy - sun_y) / 80.0f) * (fy > crest + 3.0f ? 1.0f : 0.0f);
+      value = std::max(value, mix(value, 0.95f, 0.7f * glow + 0.5f * streak));
       if (below < 4.0f) value = mix(1.0f, value, below / 4.0f);
       for (int32_t b = 0; b < 24; ++b) {
-        const float bx = hash01(b, 0, 72) * 320.0f, by = 80.0f + hash01(b, 1, 72) * 115.0f;
+        const float bx = hash01(b, 0, 72) * 320.0f, by = 100.0f + hash01(b, 1, 72) * 95.0f;
         const float br = 2.0f + hash01(b, 2, 72) * 5.0f;
         const float d = std::hypot(fx - bx, fy - by);
         if (d < br) value = d > br - 1.4f ? 0.95f : mix(value, 0.8f, 0.25f);
@@ -70,28 +88,18 @@ static void make_water(DataSet& set) {
   set.add_picture("blueb1.pcx", pic.value, 129, 255, "pal_zumpa_ed", &pic.mask);
 }
 
-// Six-petalled flowers on leafy ground, four by four to the tile.
-static Field flowers() {
+// Rings for the twin tunnel: the columns run along the depth, so each ring of the tile
+// streams out of both centres, and the tunnel's combined coordinates draw their overlap.
+// Every row is the same: the combined angle jumps wherever a centre's angle changes
+// sign, and rows that differed would cut those jumps into seams. The profile repeats
+// every 32 columns, so the combined depth's jumps by 32 or more fall on the same ring.
+static Field ring_tile() {
   Field v(256, 256);
-  for (int32_t y = 0; y < 256; ++y)
-    for (int32_t x = 0; x < 256; ++x) {
-      float value = 0.2f + 0.18f * fbm(x / 32.0f, y / 32.0f, 8, 4, 81);
-      for (int32_t dy = -1; dy <= 1; ++dy)
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-          const int32_t row = ((y >> 6) + dy) & 3;
-          const float cx = float(((x >> 6) + dx) * 64 + 32 + ((row & 1) ? 32 : 0));
-          const float cy = float(((y >> 6) + dy) * 64 + 32);
-          const float px = float(x) - cx, py = float(y) - cy;
-          const float r = std::hypot(px, py), a = std::atan2(py, px) + row * 0.5f;
-          const float petal = 27.0f * (0.5f + 0.5f * std::fabs(std::cos(3.0f * a)));
-          if (r < petal) {
-            const float shade = 0.55f + 0.45f * (1.0f - r / petal) * (0.7f + 0.3f * std::cos(6.0f * a));
-            value = std::max(value, std::min(1.0f, shade - (petal - r < 1.5f ? 0.15f : 0.0f)));
-          }
-          if (r < 7.0f) value = 0.95f - 0.25f * r / 7.0f;
-        }
-      v.at(x, y) = value;
-    }
+  for (int32_t x = 0; x < 256; ++x) {
+    const float wave = 0.5f + 0.5f * std::cos(kTwoPi * float(x) / 32.0f);
+    const float value = clamp01(0.3f + 0.4f * wave + 0.3f * std::pow(wave, 10.0f));
+    for (int32_t y = 0; y < 256; ++y) v.at(x, y) = value;
+  }
   return v;
 }
 
@@ -127,6 +135,7 @@ static void make_deco(DataSet& set) {
 }
 
 // A studio seen in a gold ball: bright sky above a horizon, dark floor, a hot highlight.
+// Its darkest shade is the gold bank's first entry, 132; 128 to 131 stay black.
 static Field gold_map() {
   Field v(256, 256);
   for (int32_t y = 0; y < 256; ++y)
@@ -136,7 +145,7 @@ static Field gold_map() {
       const float sky = dy < 0.12f ? 0.75f - 0.25f * dy : 0.35f - 0.2f * (dy - 0.12f);
       const float hot = std::pow(clamp01(1.0f - std::hypot(dx + 0.25f, dy + 0.3f) * 2.6f), 1.6f);
       const float rim = std::pow(1.0f - r, 0.6f);
-      v.at(x, y) = clamp01(0.08f + rim * sky + 0.5f * hot + 0.08f * std::sin(r * 14.0f) * rim);
+      v.at(x, y) = clamp01((rim * sky + 0.5f * hot + 0.08f * std::sin(r * 14.0f) * rim) / 0.92f);
     }
   return v;
 }
@@ -169,7 +178,7 @@ void add_scene_pictures(DataSet& set) {
   make_palettes(set);
   make_dusk(set);
   make_water(set);
-  set.add_picture("kukka.pcx", flowers(), 1, 255, "pal_kukka");
+  set.add_picture("kukka.pcx", ring_tile(), 1, 255, "pal_kukka");
   make_deco(set);
   set.add_picture("gold1.pcx", gold_map(), 132, 255, "pal_sexy");
   set.add_picture("pilvee.pcx", clouds(), 0, 255, "pal_pilvee");

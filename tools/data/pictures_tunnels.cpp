@@ -1,5 +1,5 @@
 // Effects 4 to 6: tunnel textures and the pictures over them in pal_zumpa21 (a cool bank
-// 0-127 and a warm bank 128-255 ending in white), and pal_kuvva's marble, logo, height
+// 0-127 and a warm bank 128-255 ending in white), and pal_kuvva's gold ball map, logo, height
 // texture and scroller.
 #include <cmath>
 
@@ -12,8 +12,11 @@ static void make_palettes(DataSet& set) {
   fill_gradient(set.palettes["pal_zumpa21"], {{0, hex(0x000000)}, {40, hex(0x0a1452)}, {85, hex(0x5a32b4)},
                                               {127, hex(0x7ad8ff)}, {128, hex(0x1c0604)}, {165, hex(0x8c1e14)},
                                               {205, hex(0xf07828)}, {235, hex(0xffd470)}, {255, hex(0xffffff)}});
-  fill_gradient(set.palettes["pal_kuvva"], {{0, hex(0x000000)}, {50, hex(0x06283a)}, {110, hex(0x1e8c78)},
-                                            {180, hex(0xe6c35a)}, {235, hex(0xfff0c8)}, {255, hex(0xffffff)}});
+  // Deep teal into gold, saturated so that a flash lifts the colours without turning
+  // them white; only the last entries (the lightning's) are white.
+  fill_gradient(set.palettes["pal_kuvva"], {{0, hex(0x000000)}, {50, hex(0x041c34)}, {110, hex(0x0a6e6e)},
+                                            {150, hex(0x5a7a28)}, {185, hex(0xc88c14)}, {228, hex(0xffc83c)},
+                                            {246, hex(0xfff0b4)}, {255, hex(0xffffff)}});
 }
 
 // Bevelled panels with rivets and grime, 8 x 8 to the tile.
@@ -112,16 +115,30 @@ static void make_tunnel_text(DataSet& set) {
   set.add_picture("vurtxt.pcx", pic.value, 128, 255, "pal_zumpa21", &pic.mask);
 }
 
-// Veined marble that tiles, with a soft sheen in the middle for the mapped objects.
-static Field marble() {
+// A gold ball seen as an environment map: the objects read their colour at 2 x normal
+// + 127, inside the circle of radius 128, so they come out gold with a dark outline
+// where they turn away. The tunnel reads the whole tile: the corners, which no object
+// shows, hold dark teal rings, so the tunnel streams in teal and bronze around the gold.
+static Field gold_ball_map() {
   Field v(256, 256);
+  const float lx = -0.42f, ly = -0.52f, lz = 0.74f;
   for (int32_t y = 0; y < 256; ++y)
     for (int32_t x = 0; x < 256; ++x) {
-      const float warp = fbm(x / 64.0f, y / 64.0f, 4, 5, 91);
-      const float veins = std::pow(std::fabs(std::sin(kTwoPi * (2.0f * x + y) / 256.0f + 5.0f * warp)), 0.35f);
-      const float dx = (x - 127.5f) / 128.0f, dy = (y - 127.5f) / 128.0f;
-      const float sheen = std::pow(clamp01(1.0f - (dx * dx + dy * dy)), 2.0f);
-      v.at(x, y) = clamp01(0.1f + 0.5f * veins + 0.45f * sheen);
+      const float nx = (x - 127.5f) / 128.0f, ny = (y - 127.5f) / 128.0f;
+      const float r = std::sqrt(nx * nx + ny * ny);
+      const float rings = 0.5f + 0.5f * std::cos(r * 128.0f / 5.0f);
+      const float outside = 0.1f + 0.22f * rings * smoothstep(1.0f, 1.12f, r);
+      if (r >= 1.0f) {
+        v.at(x, y) = outside;
+        continue;
+      }
+      const float nz = std::sqrt(1.0f - r * r);
+      const float lambert = clamp01(nx * lx + ny * ly + nz * lz);
+      const float spec = std::pow(clamp01(2.0f * lambert * nz - lz), 30.0f);
+      const float gold = 0.68f + 0.16f * lambert + 0.14f * spec;
+      const float flank = mix(0.34f, 0.12f, smoothstep(0.6f, 0.95f, r)) + 0.08f * lambert;
+      const float body = mix(gold, flank, smoothstep(0.5f, 0.66f, r));
+      v.at(x, y) = mix(body, 0.04f, smoothstep(0.86f, 0.98f, r));
     }
   return v;
 }
@@ -155,18 +172,27 @@ static void make_chrome_logo(DataSet& set) {
   set.add_picture("oldskool.pcx", pic.value, 1, 255, "pal_kuvva", &pic.mask);
 }
 
+// The welcome that scrolls up the left of effect 6: its first line enters with the
+// picture's top, and the lines spread down the whole picture so that one is always
+// passing. Each sits on a dark band six pixels clear of the picture's sides.
 static void make_scroller(DataSet& set) {
-  const char* lines[] = {"WELCOME", "to a show in", "sixteen parts", "", "one module", "five meshes",
-                         "thirty-seven", "pictures", "", "every one", "made by code"};
+  struct Line {
+    bool title;
+    const char* text;
+  };
+  const Line lines[] = {{true, "WELCOME"},        {false, "glad you made it"},  {false, "lights down,"},
+                        {false, "sound up"},      {true, "FIVE MINUTES"},       {false, "of light and noise"},
+                        {false, "just for you"},  {true, "ENJOY!"}};
   Layer pic(238, 320);
-  int32_t y = 14;
-  for (const char* line : lines) {
-    if (*line) {
-      const bool head = line[0] >= 'A' && line[0] <= 'Z';
-      const Field ink = fit_text(head ? Typeface::sans_bold : Typeface::sans, line, 220, head ? 26 : 20);
-      place_centred(pic, outlined_text(ink, 1.0f, 0.7f, 0.05f, 1.6f), 119, y + 12);
-    }
-    y += *line ? 28 : 14;
+  int32_t y = 4;
+  for (const Line& line : lines) {
+    if (line.title && y > 4) y += 24;
+    const int32_t height = line.title ? 40 : 26;
+    const Layer text = line.title
+                           ? outlined_text(fit_text(Typeface::title, line.text, 200, 30, 2), 1.0f, 0.8f, 0.06f, 1.5f)
+                           : outlined_text(fit_text(Typeface::text, line.text, 196, 17), 0.96f, 0.86f, 0.06f, 1.2f);
+    place_on_band(pic, text, 119, y, y + height - 3, 10, 0.1f);
+    y += height + (line.title ? 4 : 0);
   }
   set.add_picture("ximutek.pcx", pic.value, 1, 255, "pal_kuvva", &pic.mask);
 }
@@ -178,7 +204,7 @@ void add_tunnel_pictures(DataSet& set) {
   make_city(set);
   make_planet(set);
   make_tunnel_text(set);
-  set.add_picture("kuvva.pcx", marble(), 1, 255, "pal_kuvva");
+  set.add_picture("kuvva.pcx", gold_ball_map(), 1, 240, "pal_kuvva");
   make_chrome_logo(set);
   set.add_picture("ximu.pcx", rolling_hills(), 0, 255, "pal_kuvva");
   make_scroller(set);
