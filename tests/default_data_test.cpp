@@ -1,11 +1,13 @@
 // The default data set, checked on files the generator writes into a fresh folder: the
 // formats as the show reads them, third-party readers, and what the effects rely on.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -497,5 +499,17 @@ TEST_F(DefaultData, TextPicturesKeepTheirMargins) {
           break;
         }
       }
+  }
+}
+
+// An option where the folder goes is refused with the usage line; no folder is made of it.
+TEST(DataTool, OptionInsteadOfAFolderIsUsage) {
+  const std::string dir = fresh_test_dir("data_tool_usage");
+  for (const char* arg : {"--help", "-h", "-x"}) {
+    const int raw =
+        std::system(("cd '" + dir + "' && '" + std::string(MODE13_DATA_BINARY) + "' " + arg + " 2>err.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << arg;
+    EXPECT_EQ(read_text(dir + "/err.txt"), "usage: mode13-data DIR [--contact-sheet OUT.png]\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + arg)) << arg;
   }
 }

@@ -39,7 +39,8 @@ static DataSet build_data_set() {
 
 int main(int argc, char** argv) {
   const bool sheet = argc == 4 && std::strcmp(argv[2], "--contact-sheet") == 0;
-  if (argc != 2 && !sheet) {
+  // A folder name that starts with '-' is an option misspelt (or --help), not a folder to fill.
+  if ((argc != 2 && !sheet) || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: mode13-data DIR [--contact-sheet OUT.png]\n");
     return 2;
   }
