@@ -100,7 +100,33 @@ void LiveAudio::release() {
   if (device_) SDL_UnlockAudioDevice(device_);
 }
 
+void LiveAudio::set_paused(bool paused) {
+  if (paused == paused_.load()) return;
+  if (paused) {
+    heard_while_paused_ = heard_sample();
+    paused_.store(true);
+    return;
+  }
+  // The estimate below, from the latest fill, comes to what was heard at the pause.
+  if (heard_while_paused_ >= 0 && fill_time_ns_.load() != 0) {
+    const double ahead = static_cast<double>(heard_while_paused_ - samples_before_fill_.load() + buffer_frames_) / rate_;
+    const auto now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count();
+    fill_time_ns_.store(now_ns - static_cast<int64_t>((ahead + latency_) * 1e9));
+  }
+  heard_while_paused_ = -1;
+  paused_.store(false);
+}
+
+void LiveAudio::step(int64_t frames) {
+  step_frames_.fetch_add(frames);
+  if (heard_while_paused_ >= 0) heard_while_paused_ += frames;
+}
+
 int64_t LiveAudio::heard_sample() {
+  if (paused_.load() && heard_while_paused_ >= 0) {
+    heard_ = std::max(heard_, std::min(heard_while_paused_, samples_after_fill_.load()));
+    return heard_;
+  }
   const int64_t at_ns = fill_time_ns_.load();
   if (at_ns == 0) return -1;
   const double since =

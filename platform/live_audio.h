@@ -28,8 +28,11 @@ class LiveAudio {
   // The viewer's controls. Paused, the music stays where it is and the device plays
   // silence; `step` lets that many more sample frames of it play. The volume (0..100)
   // scales only what is heard.
-  void set_paused(bool paused) { paused_.store(paused); }
-  void step(int64_t frames) { step_frames_.fetch_add(frames); }
+  // What has been heard stands still while paused (but for the steps), and goes on from
+  // there after: the music already queued in the device plays out meanwhile, and its
+  // rows count as heard at the ticks the paused clock gives them.
+  void set_paused(bool paused);
+  void step(int64_t frames);
   void set_volume(int32_t percent) { volume_.store(percent); }
   int64_t frames_per_seconds(double seconds) const { return static_cast<int64_t>(seconds * rate_ + 0.5); }
   // While held the device takes no music (the player is started again meanwhile);
@@ -63,5 +66,6 @@ class LiveAudio {
   int64_t heard_ = -1;
   std::atomic<bool> paused_{false};
   std::atomic<int64_t> step_frames_{0};
+  int64_t heard_while_paused_ = -1;  // main thread only
   std::atomic<int32_t> volume_{100};
 };
