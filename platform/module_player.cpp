@@ -25,17 +25,24 @@ int32_t ModulePlayer::load(std::vector<uint8_t> bytes) {
   syncs_by_row_.assign(256 * 256, {});
   for (const SyncCell& c : song_map_.syncs)
     syncs_by_row_[c.pattern * 256 + c.row].push_back(static_cast<uint8_t>(c.value));
-  scan_song(bytes);
+  module_bytes_ = std::move(bytes);
+  song_scanned_ = false;
   return kMusicOk;
+}
+
+const SongMap& ModulePlayer::song_map() {
+  if (!song_scanned_ && loaded_) scan_song();
+  song_scanned_ = true;
+  return song_map_;
 }
 
 // The player knows where each position starts from its scan at load; one tick of each,
 // every channel muted, reads it out (on a context of its own: the scan leaves traces in
 // the one that plays).
-void ModulePlayer::scan_song(const std::vector<uint8_t>& bytes) {
+void ModulePlayer::scan_song() {
   song_map_.positions.clear();
   const xmp_context scan = xmp_create_context();
-  if (xmp_load_module_from_memory(scan, bytes.data(), static_cast<long>(bytes.size())) == 0) {
+  if (xmp_load_module_from_memory(scan, module_bytes_.data(), static_cast<long>(module_bytes_.size())) == 0) {
     if (xmp_start_player(scan, 8000, XMP_FORMAT_MONO) == 0) {
       for (int32_t channel = 0; channel < XMP_MAX_CHANNELS; ++channel) xmp_channel_mute(scan, channel, 1);
       xmp_frame_info fi{};
@@ -51,6 +58,7 @@ void ModulePlayer::scan_song(const std::vector<uint8_t>& bytes) {
     xmp_release_module(scan);
   }
   xmp_free_context(scan);
+  module_bytes_ = {};
 }
 
 int32_t ModulePlayer::start(int32_t rate, bool stereo, int32_t first_position) {

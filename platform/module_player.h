@@ -55,13 +55,14 @@ class ModulePlayer {
 
   int64_t samples_rendered() const { return samples_rendered_.load(); }
   int32_t order_count() const { return order_count_; }
-  const SongMap& song_map() const { return song_map_; }
+  // Made at the first call, from the module's bytes kept at load.
+  const SongMap& song_map();
 
  private:
   static constexpr uint32_t kQueueSize = 4096;
   void next_player_tick();
   void push(const RowStart& r);
-  void scan_song(const std::vector<uint8_t>& bytes);
+  void scan_song();
 
   xmp_context context_;
   bool loaded_ = false;
@@ -70,6 +71,8 @@ class ModulePlayer {
   std::atomic<int32_t> channels_{0};  // 0 until started
   int32_t order_count_ = 0;
   SongMap song_map_;
+  std::vector<uint8_t> module_bytes_;  // for the song map, until it is made
+  bool song_scanned_ = false;
   std::vector<std::vector<uint8_t>> syncs_by_row_;  // [pattern * 256 + row] -> values
   std::vector<int16_t> pending_;                    // what is left of the last tick
   size_t pending_at_ = 0;

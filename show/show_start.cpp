@@ -27,8 +27,14 @@ void keep_show_start() {
   kept.dac.assign(dac_table, dac_table + sizeof dac_table);
   kept.target = target_palette;
   kept.shown = shown_palette;
-  kept.assets.clear();
-  for (const AssetBlock& block : asset_blocks()) kept.assets.insert(kept.assets.end(), block.bytes, block.bytes + block.size);
+  size_t total = 0;
+  for (const AssetBlock& block : asset_blocks()) total += block.size;
+  kept.assets.resize(total);
+  size_t at = 0;
+  for (const AssetBlock& block : asset_blocks()) {
+    std::memcpy(kept.assets.data() + at, block.bytes, block.size);
+    at += block.size;
+  }
 }
 
 void return_to_show_start() {
