@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/text_screen.h"
 #include "platform/vga_fit.h"
+#include "platform/vga_scaler.h"
 #include "platform/viewer.h"
 
 namespace {
@@ -79,7 +80,6 @@ bool LiveWindow::open(const PlatformSettings& settings, std::string* error) {
     close();
     return false;
   }
-  SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
   SDL_SetTextureScaleMode(text_, SDL_ScaleModeNearest);
   if (!console_font_loaded() && !load_default_console_font())
     std::fprintf(stderr, "mode13: no console font could be read; the text screen shows no letters\n");
@@ -87,14 +87,8 @@ bool LiveWindow::open(const PlatformSettings& settings, std::string* error) {
 }
 
 void LiveWindow::show_page(const uint8_t* video, const uint8_t* dac) {
-  uint32_t argb[256];
-  build_argb_table(dac, argb);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) == 0) {
-    convert_page_argb(video, argb, static_cast<uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(page_);
-  }
+  build_argb_table(dac, page_colours_);
+  std::memcpy(page_copy_, video, sizeof page_copy_);
   source_ = page_;
   source_width_ = kScreenWidth;
   source_height_ = kScreenHeight;
@@ -127,6 +121,13 @@ void LiveWindow::compose() {
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const VgaFit fit = fit_vga_picture(out_w, out_h, source_width_, source_height_);
   picture_ = SDL_Rect{fit.x, fit.y, fit.width, fit.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (source_ == page_) {
+    compose_page();
+    if (inspector_shown()) draw_overlay();
+    return;
+  }
   if (!scaled_ || scaled_from_ != source_ || fit.scale_x != scale_x_ || fit.scale_y != scale_y_) {
     if (scaled_) SDL_DestroyTexture(scaled_);
     scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -139,10 +140,29 @@ void LiveWindow::compose() {
   SDL_SetRenderTarget(renderer_, scaled_);
   SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, scaled_, nullptr, &picture_);
-  if (source_ == page_ && inspector_shown()) draw_overlay();
+}
+
+// The page scaled here, at the picture's own size, and copied into place pixel for pixel:
+// the same smoothing as the capture's, at a fraction of what the renderer's stretch costs
+// where it has no graphics card.
+void LiveWindow::compose_page() {
+  int width = 0, height = 0;
+  SDL_QueryTexture(page_, nullptr, nullptr, &width, &height);
+  if (width != picture_.w || height != picture_.h) {
+    SDL_DestroyTexture(page_);
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture_.w,
+                              picture_.h);
+    source_ = page_;
+    if (!page_) return;
+  }
+  scaler_.resize(picture_.w, picture_.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) return;
+  scaler_.scale(page_copy_, page_colours_, static_cast<uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(page_);
+  SDL_RenderCopy(renderer_, page_, nullptr, &picture_);
 }
 
 // The inspector over the whole window, drawn at the window's own size so it stays sharp.

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_size.h"
+#include "platform/vga_scaler.h"
+
 struct PlatformSettings;
 
 class LiveWindow {
@@ -28,11 +31,15 @@ class LiveWindow {
 
  private:
   void compose();
+  void compose_page();
   void draw_overlay();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* page_ = nullptr;    // 320x200
+  SDL_Texture* page_ = nullptr;    // the page at the picture's size
+  uint8_t page_copy_[kScreenBytes] = {};
+  uint32_t page_colours_[256] = {};
+  VgaScaler scaler_;
   SDL_Texture* text_ = nullptr;    // 720x400
   SDL_Texture* scaled_ = nullptr;  // the current source at whole-number scales
   SDL_Texture* source_ = nullptr;

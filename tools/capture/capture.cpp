@@ -87,6 +87,8 @@ struct Session {
   // A study video's: the overlay's view of that moment, and the frame made of both once
   // a frame is written.
   std::unique_ptr<InspectorFrame> inspector;
+  std::vector<uint8_t> held_page;    // the indexed page and its colours, for the scaling
+  uint32_t held_colours[256] = {};
   InspectorView held_view;
   bool held_overlay = false;
   bool composed = false;
@@ -134,7 +136,7 @@ void write_frame() {
   Session& s = *session;
   if (video_mode(s.options)) {
     if (s.inspector && !s.composed) {
-      s.inspector->compose(s.held.data(), s.held_overlay ? &s.held_view : nullptr);
+      s.inspector->compose(s.held_page.data(), s.held_colours, s.held_overlay ? &s.held_view : nullptr);
       s.composed = true;
     }
     const std::vector<uint8_t>& frame = s.inspector ? s.inspector->frame() : s.held;
@@ -169,6 +171,8 @@ void hold_screen(const uint8_t* video, const uint8_t* dac) {
   Session& s = *session;
   indexed_to_rgb(video, dac, s.held.data(), kScreenBytes);
   if (!s.inspector) return;
+  s.held_page.assign(video, video + kScreenBytes);
+  build_argb_table(dac, s.held_colours);
   s.held_overlay = inspector_shown() && current_inspector_view(&s.held_view);
   s.composed = false;
 }
