@@ -10,6 +10,7 @@
 #include "gfx/palette.h"
 #include "platform/display.h"
 #include "platform/media_files.h"
+#include "platform/vga_scaler.h"
 
 static void BM_StepShownTowardTarget(benchmark::State& state) {
   for (int i = 0; i < 256; ++i) target_palette.red[i] = target_palette.green[i] = target_palette.blue[i] = i >> 2;
@@ -21,15 +22,18 @@ static void BM_StepShownTowardTarget(benchmark::State& state) {
 }
 BENCHMARK(BM_StepShownTowardTarget);
 
+// What the window does with every page: through the colour table into its 4:3 place.
 static void BM_ShowPageThroughColourTable(benchmark::State& state) {
-  std::vector<uint32_t> texture(kScreenBytes);
+  std::vector<uint32_t> picture(960 * 720);
   for (int i = 0; i < kScreenBytes; ++i) page1[i] = static_cast<uint8_t>(i * 7);
+  VgaScaler scaler;
+  scaler.resize(960, 720);
   for (auto _ : state) {
     std::copy(page1, page1 + kScreenBytes, video_memory);
     uint32_t argb[256];
     build_argb_table(dac_table, argb);
-    convert_page_argb(video_memory, argb, texture.data(), kScreenWidth * 4);
-    benchmark::DoNotOptimize(texture.data());
+    scaler.scale(video_memory, argb, picture.data(), 960 * 4);
+    benchmark::DoNotOptimize(picture.data());
   }
 }
 BENCHMARK(BM_ShowPageThroughColourTable);

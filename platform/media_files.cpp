@@ -11,14 +11,6 @@ void build_argb_table(const uint8_t* dac, uint32_t* argb) {
     argb[i] = 0xFF000000u | widen(dac[i * 3]) << 16 | widen(dac[i * 3 + 1]) << 8 | widen(dac[i * 3 + 2]);
 }
 
-void convert_page_argb(const uint8_t* page, const uint32_t* argb, uint32_t* out, int32_t pitch_bytes) {
-  for (int32_t y = 0; y < 200; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + y * pitch_bytes);
-    const uint8_t* src = page + y * 320;
-    for (int32_t x = 0; x < 320; ++x) row[x] = argb[src[x]];
-  }
-}
-
 void indexed_to_rgb(const uint8_t* pixels, const uint8_t* dac, uint8_t* rgb, int32_t count) {
   uint8_t table[768];
   for (int i = 0; i < 768; ++i) table[i] = widen(dac[i]);

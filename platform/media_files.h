@@ -6,8 +6,6 @@
 
 // The colour table as 32-bit ARGB, each 6-bit component widened to 8 bits.
 void build_argb_table(const uint8_t* dac, uint32_t* argb);
-// A 320x200 page through that table into rows `pitch_bytes` apart.
-void convert_page_argb(const uint8_t* page, const uint32_t* argb, uint32_t* out, int32_t pitch_bytes);
 
 // The 320x200 indexed picture through a 6-bit colour table, as 8-bit RGB.
 void indexed_to_rgb(const uint8_t* pixels, const uint8_t* dac, uint8_t* rgb, int32_t count);
