@@ -313,7 +313,11 @@ class LiveBackend final : public Backend {
     }
   }
 
+  // Twice a second, or at once when the pause or the show's start changes it.
   void update_title() {
+    const int64_t moment = frame_counter.load() / 35 * 4 + paused_.load() * 2 + viewer_active();
+    if (moment == title_moment_) return;
+    title_moment_ = moment;
     InspectorView view;
     std::string title = "mode13";
     if (viewer_active() && current_inspector_view(&view) && view.effect > 0) {
@@ -429,6 +433,7 @@ class LiveBackend final : public Backend {
   std::deque<int32_t> keys_;
   int64_t pictures_ = 0;
   int64_t last_present_tick_ = INT64_MIN / 2;
+  int64_t title_moment_ = -1;
 
   std::thread tick_thread_;
   std::atomic<bool> ticking_{false};
