@@ -45,6 +45,13 @@ std::vector<std::string> x264_settings(const std::string& preset) {
   return {"-preset", "veryfast", "-x264-params", "subme=1"};
 }
 
+std::string clock_text(double seconds) {
+  char text[32];
+  const int s = static_cast<int>(seconds);
+  std::snprintf(text, sizeof text, "%d:%02d.%d", s / 60, s % 60, static_cast<int>((seconds - s) * 10));
+  return text;
+}
+
 namespace {
 
 constexpr int32_t kRate = 44100;
@@ -55,12 +62,6 @@ double now_seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string clock_text(double seconds) {
-  char text[32];
-  const int s = static_cast<int>(seconds);
-  std::snprintf(text, sizeof text, "%d:%02d.%d", s / 60, s % 60, static_cast<int>((seconds - s) * 10));
-  return text;
-}
 
 std::string part_name(const fs::path& final_path, const std::string& what) {
   return (final_path.parent_path() / ("." + final_path.filename().string() + "." + what + ".part")).string();
@@ -169,8 +170,10 @@ void emit_frames_until(int64_t frame_end) {
 
 void hold_screen(const uint8_t* video, const uint8_t* dac) {
   Session& s = *session;
-  indexed_to_rgb(video, dac, s.held.data(), kScreenBytes);
-  if (!s.inspector) return;
+  if (!s.inspector) {
+    indexed_to_rgb(video, dac, s.held.data(), kScreenBytes);
+    return;
+  }
   s.held_page.assign(video, video + kScreenBytes);
   build_argb_table(dac, s.held_colours);
   s.held_overlay = inspector_shown() && current_inspector_view(&s.held_view);

@@ -37,3 +37,6 @@ std::string vga_scale_filter(int32_t width, int32_t height);
 // FFmpeg's options for x264 at this preset: a named preset as x264 has it, or, for "",
 // the capture's default, veryfast with a cheaper subpixel search.
 std::vector<std::string> x264_settings(const std::string& preset);
+
+// "1:05.3" for 65.3 seconds of show.
+std::string clock_text(double seconds);

@@ -9,6 +9,7 @@
 #include "platform/module_player.h"
 #include "platform/music_result.h"
 #include "show/effect_sequence.h"
+#include "tools/capture/capture.h"
 
 int list_effects(const std::string& data_dir) {
   const std::string path = (std::filesystem::path(data_dir) / "raw5.xm").string();
@@ -27,10 +28,8 @@ int list_effects(const std::string& data_dir) {
   std::printf("effect  name                      position  starts at\n");
   for (int32_t n = 1; n <= kEffectCount; ++n) {
     const int32_t position = first_position_of_effect(n);
-    const double seconds = song_seconds_at(map, position, 0);
-    const int whole = static_cast<int>(seconds);
-    std::printf("%6d  %-24s  %8d  %d:%02d.%d\n", n, effect_title(n).c_str(), position, whole / 60, whole % 60,
-                static_cast<int>((seconds - whole) * 10));
+    std::printf("%6d  %-24s  %8d  %s\n", n, effect_title(n).c_str(), position,
+                clock_text(song_seconds_at(map, position, 0)).c_str());
   }
   return 0;
 }
