@@ -110,3 +110,9 @@ char closest_character(const std::function<bool(int32_t row, int32_t column)>& l
   }
   return best;
 }
+
+std::string fresh_show_dir(const std::string& name) {
+  const std::string dir = fresh_data_dir(name);
+  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+  return dir;
+}

@@ -18,6 +18,8 @@ struct RunResult {
 std::string fresh_test_dir(const std::string& name);
 // A folder of its own holding the default data set (linked), but for raw5.xm.
 std::string fresh_data_dir(const std::string& name);
+// The same with the default song copied in: the whole default show.
+std::string fresh_show_dir(const std::string& name);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string read_text(const std::string& path);
 

@@ -38,12 +38,6 @@ std::vector<std::string> after_last_start_of(const std::string& record, int32_t 
   return seen;
 }
 
-std::string show_dir(const std::string& name) {
-  const std::string dir = fresh_data_dir(name);
-  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
-  return dir;
-}
-
 std::string offline_record(const std::string& dir, std::vector<std::string> env) {
   env.insert(env.end(), {"MODE13_BACKEND=offline", "MODE13_RECORD=record.txt"});
   const RunResult r = run_show_binary(dir, {"a", "b"}, env);
@@ -54,7 +48,7 @@ std::string offline_record(const std::string& dir, std::vector<std::string> env)
 // A jump lands on the effect asked for and plays on exactly as a launch at that effect:
 // the same pictures at the same ticks from its start, the same syncs.
 TEST(Viewer, JumpPlaysOnAsALaunchAtThatEffect) {
-  const std::string dir = show_dir("viewer_jump");
+  const std::string dir = fresh_show_dir("viewer_jump");
   const struct {
     const char* keys;
     int32_t effect;
@@ -106,7 +100,7 @@ TEST(Viewer, KeyScriptNamesAndErrors) {
     EXPECT_FALSE(parse_key_script(bad, &keys, &error)) << bad;
     EXPECT_NE(error.find('"'), std::string::npos) << bad;
   }
-  const RunResult r = run_show_binary(show_dir("viewer_bad_keys"), {"a", "b"},
+  const RunResult r = run_show_binary(fresh_show_dir("viewer_bad_keys"), {"a", "b"},
                                       {"MODE13_BACKEND=offline", "MODE13_KEYS=600:PageDown,x"});
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err, "mode13: MODE13_KEYS: \"x\" is not TICK:KEY\n");

@@ -23,8 +23,7 @@ uint32_t show_checksum(const std::string& record) {
 
 TEST_P(WholeShow, PlaysEverySixteenEffectsToTheClosingLine) {
   const std::string ticks = std::to_string(GetParam());
-  const std::string dir = fresh_data_dir("whole_show_ticks_" + ticks);
-  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+  const std::string dir = fresh_show_dir("whole_show_ticks_" + ticks);
   RunResult r = run_show_binary(dir, {"a", "b"},
                                 {"MODE13_TICKS_PER_FRAME=" + ticks, "MODE13_RECORD=record.txt", "MODE13_FRAME_STATS=1"});
   EXPECT_EQ(r.status, 0) << r.err;

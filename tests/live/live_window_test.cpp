@@ -49,8 +49,7 @@ TEST(LiveWindow, OpensShowsFramesAndEndsOnEsc) {
 // shows at most one picture a tick, as many as the offline show does.
 TEST(LiveWindow, CopiesWithoutRetraceKeepTheOfflinePace) {
   for (const int32_t effect : {4, 13}) {
-    const std::string dir = fresh_data_dir("pace_" + std::to_string(effect));
-    std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+    const std::string dir = fresh_show_dir("pace_" + std::to_string(effect));
     const std::vector<std::string> env = {"MODE13_START_EFFECT=" + std::to_string(effect), "MODE13_ESC_AT_TICK=420",
                                           "MODE13_WINDOW_SCALE=1", "MODE13_VSYNC=0", "MODE13_RECORD=record.txt"};
     RunResult live = run_in_window(dir, {"a", "b"}, env, "");
@@ -128,8 +127,7 @@ TEST(LiveWindow, NoDisplayIsOneClearLine) {
 }
 
 TEST(LiveWindow, NoSoundDevicePlaysSilentlyInTime) {
-  const std::string dir = fresh_data_dir("no_sound");
-  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
+  const std::string dir = fresh_show_dir("no_sound");
   const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=600", "MODE13_RECORD=record.txt"};
   std::vector<std::string> no_driver = env;
   no_driver.push_back("SDL_AUDIODRIVER=nosuch");

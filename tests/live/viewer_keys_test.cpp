@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string show_dir(const std::string& name) {
-  const std::string dir = fresh_data_dir(name);
-  std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
-  return dir;
-}
-
 // The lines of a record that begin with `word`.
 std::vector<std::string> lines_starting(const std::string& record, const std::string& word) {
   std::istringstream lines(record);
@@ -39,7 +33,7 @@ std::string first_frame_of(const std::string& record, int32_t effect) {
 // Paused for two seconds (two ticks stepped meanwhile) and muted a while, the show still
 // hears every W at the tick a run without either hears it; no other tick passes while paused.
 TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
-  const std::string dir = show_dir("viewer_pause");
+  const std::string dir = fresh_show_dir("viewer_pause");
   const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=1000", "MODE13_RECORD=record.txt"};
   const RunResult live = run_in_window(dir, {"a", "b"}, env, "sleep 2; key m; sleep 0.5; key space; sleep 1; key Right; key Right; sleep 1; key space; sleep 1; key m");
   EXPECT_EQ(live.status, 0) << live.err;
@@ -63,7 +57,7 @@ TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
 // Page Down goes to the next effect, Shift+3 to effect 13: each starts at its first song
 // position with the very picture a launch at that effect starts with.
 TEST(ViewerKeys, JumpsLandOnTheEffectAsALaunchWould) {
-  const std::string dir = show_dir("viewer_jump_live");
+  const std::string dir = fresh_show_dir("viewer_jump_live");
   const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_RECORD=record.txt"},
                                        "sleep 2; key Next; sleep 1.5; key shift+3; sleep 1.5; key Escape");
   EXPECT_EQ(live.status, 0) << live.err;
@@ -86,7 +80,7 @@ TEST(ViewerKeys, JumpsLandOnTheEffectAsALaunchWould) {
 // Tab shows the overlay: it reads the song position and row the record gives for the
 // moment of the screenshot, and the title names the effect and the time.
 TEST(ViewerKeys, OverlayAndTitleShowWhereTheShowIs) {
-  const std::string dir = show_dir("viewer_overlay");
+  const std::string dir = fresh_show_dir("viewer_overlay");
   const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_RECORD=record.txt", "MODE13_START_EFFECT=4"},
                                        "sleep 3; title title.txt; key Tab; sleep 0.5; key F12; key Escape");
   EXPECT_EQ(live.status, 0) << live.err;
@@ -109,7 +103,7 @@ TEST(ViewerKeys, OverlayAndTitleShowWhereTheShowIs) {
 }
 
 TEST(ViewerKeys, FullscreenFillsTheScreen) {
-  const std::string dir = show_dir("viewer_fullscreen");
+  const std::string dir = fresh_show_dir("viewer_fullscreen");
   const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_FULLSCREEN=1", "MODE13_START_EFFECT=2"},
                                        "sleep 2.5; key F12; key Escape");
   EXPECT_EQ(live.status, 0) << live.err;
