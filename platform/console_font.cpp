@@ -1,7 +1,10 @@
 #include "platform/console_font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +60,18 @@ constexpr const char* kDefaultFontPaths[] = {
 uint8_t font_rows[256][kGlyphHeight];
 bool font_loaded = false;
 
+#ifdef __EMSCRIPTEN__
+// The web page has no zlib: a plain font file only.
+bool read_whole_file(const char* path, std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  uint8_t chunk[16384];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= kMaxFontBytes)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  return std::fclose(file) == 0;
+}
+#else
 bool read_whole_file(const char* path, std::vector<uint8_t>& bytes) {
   gzFile file = gzopen(path, "rb");  // reads a plain file as it is
   if (!file) return false;
@@ -70,6 +85,7 @@ bool read_whole_file(const char* path, std::vector<uint8_t>& bytes) {
   const int closed = gzclose(file);
   return got == 0 && closed == Z_OK;
 }
+#endif
 
 uint32_t read_u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
 

@@ -135,12 +135,3 @@ void ModulePlayer::render(int16_t* out, int32_t frames, int32_t channels) {
     samples_rendered_.fetch_add(n / channels);
   }
 }
-
-double song_seconds_at(const SongMap& map, int32_t position, int32_t row) {
-  const auto count = static_cast<int32_t>(map.positions.size());
-  if (position < 0) return 0;
-  if (position >= count) return map.seconds;
-  const PositionTime& at = map.positions[position];
-  const double next = position + 1 < count ? map.positions[position + 1].seconds : map.seconds;
-  return at.rows > 0 ? at.seconds + (next - at.seconds) * row / at.rows : at.seconds;
-}

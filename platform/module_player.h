@@ -2,8 +2,11 @@
 // Plays one module tick by tick with the player library and keeps, for every row it
 // starts, the sample at which that row is heard, its position and its sync values. The
 // producer (the audio device's thread, or the offline clock) renders; the consumer (the
-// main flow) releases the rows whose first sample has been heard.
+// main flow) releases the rows whose first sample has been heard. In the web build the
+// rows come from a timeline the native player wrote at build time (web_module_player).
+#ifndef __EMSCRIPTEN__
 #include <xmp.h>
+#endif
 
 #include <atomic>
 #include <cstdint>
@@ -43,6 +46,15 @@ class ModulePlayer {
   // Consumer: the row starts heard up to `heard_sample`, oldest first.
   template <class Each>
   void release_heard(int64_t heard_sample, Each each) {
+#ifdef __EMSCRIPTEN__
+    for (; next_row_ < timeline_.size(); ++next_row_) {
+      const RowStart& r = timeline_[next_row_];
+      if (r.first_sample - timeline_base_ > heard_sample || !playing_.load()) return;
+      RowStart shifted = r;
+      shifted.first_sample -= timeline_base_;
+      each(shifted);
+    }
+#else
     for (;;) {
       const uint32_t tail = tail_.load(std::memory_order_relaxed);
       if (tail == head_.load(std::memory_order_acquire)) return;
@@ -51,14 +63,28 @@ class ModulePlayer {
       each(r);
       tail_.store(tail + 1, std::memory_order_release);
     }
+#endif
   }
 
   int64_t samples_rendered() const { return samples_rendered_.load(); }
+#ifdef __EMSCRIPTEN__
+  // Where the recording of the song is, at the row the play started from.
+  int64_t timeline_start_sample() const { return timeline_base_; }
+#endif
   int32_t order_count() const { return order_count_; }
   // Made at the first call, from the module's bytes kept at load.
   const SongMap& song_map();
 
  private:
+#ifdef __EMSCRIPTEN__
+  std::vector<RowStart> timeline_;  // every row start of the whole song, from sample 0
+  size_t next_row_ = 0;
+  int64_t timeline_base_ = 0;  // the sample of the row the play started at
+  std::atomic<bool> playing_{false};
+  int32_t order_count_ = 0;
+  SongMap song_map_;
+  std::atomic<int64_t> samples_rendered_{0};
+#else
   static constexpr uint32_t kQueueSize = 4096;
   void next_player_tick();
   void push(const RowStart& r);
@@ -79,4 +105,5 @@ class ModulePlayer {
   std::atomic<int64_t> samples_rendered_{0};
   RowStart queue_[kQueueSize];
   std::atomic<uint32_t> head_{0}, tail_{0};
+#endif
 };

@@ -1,0 +1,189 @@
+// The web page's backend (the emscripten build). The show runs as one long call that
+// gives the browser its turn (emscripten_sleep, through Asyncify) whenever it waits; the
+// page's script (web/index.html) owns the canvas, the keys and the Web Audio player.
+// Ticks follow the audio clock once the music plays, the page's clock before.
+// With the offline backend (?offline) every frame's checksum goes to the page instead.
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/media_files.h"
+#include "platform/module_player.h"
+#include "platform/offline.h"
+#include "platform/platform_internal.h"
+#include "platform/refresh_clock.h"
+#include "platform/settings.h"
+#include "platform/show_record.h"
+#include "platform/text_screen.h"
+#include "platform/ticks.h"
+
+namespace {
+
+// The page's clock: seconds of music heard once it plays, else seconds since the start.
+double page_clock() { return EM_ASM_DOUBLE({ return Module.mode13Clock(); }); }
+
+void draw_page(const uint8_t* video, const uint8_t* dac) {
+  EM_ASM({ Module.mode13Draw($0, $1); }, video, dac);
+}
+
+class WebBackend final : public Backend {
+ public:
+  WebBackend() : settings_(platform_settings()) {}
+
+  void set_mode(int32_t mode) override {
+    text_mode_ = mode != kModeGraphics;
+    record_line("mode %d tick %lld\n", mode, static_cast<long long>(tick_now()));
+    EM_ASM({ Module.mode13SetTextMode($0); }, text_mode_ ? 1 : 0);
+    if (!text_mode_) draw_page(video_memory, dac_table);
+  }
+
+  void present() override {
+    while (tick_now() <= last_copy_tick_) sleep_until_tick(last_copy_tick_ + 1);
+    last_copy_tick_ = tick_now();
+    record_frame(pictures_++, last_copy_tick_);
+    draw_page(video_memory, dac_table);
+    pump();
+  }
+
+  void forget_last_copy() override { last_copy_tick_ = INT64_MIN / 2; }
+  void text_changed() override { EM_ASM({ Module.mode13TextChanged(); }); }
+
+  void wait_vertical_retrace() override {
+    sleep_until_time(retrace_wait_end(page_clock(), tick_period_));
+    pump();
+  }
+
+  void wait_next_tick() override {
+    const int32_t seen = frame_counter.load();
+    while (ticking_ && frame_counter.load() == seen) sleep_until_tick(ticks_counted_ + 1);
+  }
+
+  void sleep_one_second() override { sleep_pumping(1.0); }
+  void sleep_pumping(double seconds) override { sleep_until_time(page_clock() + seconds); }
+
+  void pump() override {
+    catch_up_ticks_to_clock();
+    if (settings_.esc_at_tick >= 0 && !esc_sent_ && frame_counter.load() >= settings_.esc_at_tick)
+      esc_sent_ = deliver_scancode(1);
+    for (int32_t key = next_page_key(); key >= 0; key = next_page_key())
+      if (!deliver_scancode(static_cast<uint8_t>(key))) pending_key_ = key;
+    music_release_heard();
+  }
+
+  int32_t take_key() override {
+    pump();
+    const int32_t key = pending_key_;
+    pending_key_ = -1;
+    return key < 0 ? -1 : key == 1 ? 27 : key;
+  }
+
+  bool has_window() override { return true; }
+  void hold_text_screen(int32_t seconds) override { sleep_pumping(seconds); }
+
+  bool measure_refresh(double* period) override {
+    *period = kVgaTickRate.period();
+    return true;
+  }
+
+  void start_ticks(double period, void (*callback)()) override {
+    tick_period_ = period;
+    tick_callback_ = callback;
+    ticks_counted_ = static_cast<int64_t>(std::floor(page_clock() / tick_period_));
+    ticking_ = true;
+  }
+  void stop_ticks() override {
+    ticking_ = false;
+    tick_callback_ = nullptr;
+  }
+
+  int32_t open_audio(const AudioSettings& s, ModulePlayer* player) override {
+    audio_ = s;
+    player_ = player;
+    return 0;
+  }
+  void hold_audio() override {}
+  void release_audio() override {}
+  void start_audio() override {
+    const double offset = player_ ? static_cast<double>(player_->timeline_start_sample()) / audio_.rate : 0.0;
+    EM_ASM({ Module.mode13StartMusic($0); }, offset);
+    audio_running_ = true;
+  }
+  int64_t heard_sample() override {
+    if (!audio_running_) return -1;
+    const double heard = EM_ASM_DOUBLE({ return Module.mode13MusicHeard(); });
+    return heard < 0 ? -1 : static_cast<int64_t>(heard * audio_.rate);
+  }
+  void close_audio() override {
+    if (audio_running_) EM_ASM({ Module.mode13StopMusic(); });
+    audio_running_ = false;
+    player_ = nullptr;
+  }
+  void list_audio_devices(void (*)(int32_t, const char*)) override {}
+  void shutdown() override {
+    close_audio();
+    stop_ticks();
+    close_show_record();
+  }
+
+ private:
+  static int32_t next_page_key() { return EM_ASM_INT({ return Module.mode13NextKey(); }); }
+
+  int64_t tick_now() const { return static_cast<int64_t>(std::floor(page_clock() / tick_period_)); }
+
+  void sleep_until_tick(int64_t tick) { sleep_until_time(static_cast<double>(tick) * tick_period_); }
+
+  // Gives the page its turn until time `t`, counting the ticks that pass.
+  void sleep_until_time(double t) {
+    for (double now = page_clock(); now < t; now = page_clock()) {
+      emscripten_sleep(static_cast<unsigned>(std::ceil((t - now) * 1000.0)));
+      pump();
+    }
+    pump();
+  }
+
+  void catch_up_ticks_to_clock() {
+    if (!ticking_) return;
+    const int64_t target = tick_now();
+    while (ticks_counted_ < target) {
+      ++ticks_counted_;
+      if (tick_callback_) tick_callback_();
+    }
+  }
+
+  const PlatformSettings& settings_;
+  bool text_mode_ = true;
+  bool esc_sent_ = false;
+  int32_t pending_key_ = -1;
+  int64_t pictures_ = 0;
+  int64_t last_copy_tick_ = INT64_MIN / 2;
+  bool ticking_ = false;
+  int64_t ticks_counted_ = 0;
+  double tick_period_ = kVgaTickRate.period();
+  void (*tick_callback_)() = nullptr;
+  AudioSettings audio_;
+  ModulePlayer* player_ = nullptr;
+  bool audio_running_ = false;
+};
+
+// ?offline: each frame's checksum (as in the record's frame lines) goes to the page,
+// which gets its turn every few frames so that it stays responsive and can be read.
+void publish_offline_frame(const uint8_t* video, const uint8_t* dac, int64_t tick) {
+  static int64_t frames = 0;
+  const uint32_t crc = fnv1a(dac, 768, fnv1a(video, kScreenBytes));
+  EM_ASM({ Module.mode13OfflineFrame($0, $1, $2); }, static_cast<double>(frames), static_cast<double>(tick),
+         static_cast<double>(crc));
+  if (++frames % 16 == 0) {
+    draw_page(video, dac);
+    emscripten_sleep(0);
+  }
+}
+
+[[maybe_unused]] const bool offline_hook_set = (set_offline_frame_hook(publish_offline_frame), true);
+
+}  // namespace
+
+std::unique_ptr<Backend> make_live_backend() { return std::make_unique<WebBackend>(); }
