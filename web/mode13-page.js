@@ -1,0 +1,133 @@
+// The page around the show (web/index.html): data files, canvas, keys, the music's
+// recording through Web Audio, and the clock the show's ticks follow.
+"use strict";
+(function () {
+  const query = new URLSearchParams(location.search);
+  const offline = query.has("offline");
+  const canvas = document.getElementById("screen");
+  const context2d = canvas.getContext("2d");
+  const image = context2d.createImageData(320, 200);
+  const startBox = document.getElementById("start");
+  const pageEpoch = performance.now() / 1000;
+  const keys = [];
+  const music = { context: null, buffer: null, source: null, contextStart: 0, clockAtStart: 0 };
+  let textMode = true;
+  window.mode13Frames = [];  // ?offline: [frame, tick, crc] of every frame shown
+  window.mode13Done = false;
+
+  // 4:3 with square screen pixels scaled as one: the 320x200 page is shown 320x240.
+  function fit() {
+    const scale = Math.max(1, Math.min(innerWidth / 320, innerHeight / 240));
+    canvas.style.width = Math.floor(320 * scale) + "px";
+    canvas.style.height = Math.floor(240 * scale) + "px";
+  }
+  addEventListener("resize", fit);
+  fit();
+  document.getElementById("full").addEventListener("click", () => {
+    document.documentElement.requestFullscreen && document.documentElement.requestFullscreen();
+  });
+
+  // Scan codes of the keys the show and the viewer know.
+  const scanCodes = { Escape: 1, Space: 57, Enter: 28, KeyP: 25, Period: 52, Comma: 51, KeyI: 23,
+    ArrowLeft: 75, ArrowRight: 77, ArrowUp: 72, ArrowDown: 80, Minus: 12, Equal: 13 };
+  addEventListener("keydown", (e) => {
+    if (e.code in scanCodes) { keys.push(scanCodes[e.code]); e.preventDefault(); }
+  });
+
+  function clock() {
+    if (music.source) return music.clockAtStart + (music.context.currentTime - music.contextStart);
+    return performance.now() / 1000 - pageEpoch;
+  }
+
+  const Module = window.Module = {
+    arguments: ["a", "b"],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    canvas: canvas,
+    preRun: [loadData],
+    onExit: () => { window.mode13Done = true; },
+    mode13Clock: clock,
+    mode13Draw(videoPtr, dacPtr) {
+      const heap = Module.HEAPU8, pixels = image.data;
+      const widened = new Uint8Array(768);
+      for (let i = 0; i < 768; ++i) { const v = heap[dacPtr + i] & 63; widened[i] = (v << 2) | (v >> 4); }
+      for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
+        const c = heap[videoPtr + i] * 3;
+        pixels[o] = widened[c]; pixels[o + 1] = widened[c + 1]; pixels[o + 2] = widened[c + 2]; pixels[o + 3] = 255;
+      }
+      context2d.putImageData(image, 0, 0);
+    },
+    mode13SetTextMode(on) { textMode = !!on; if (textMode) context2d.clearRect(0, 0, 320, 200); },
+    mode13TextChanged() {},
+    mode13NextKey() { return keys.length ? keys.shift() : -1; },
+    mode13StartMusic(offsetSeconds) {
+      if (!music.context || !music.buffer) return;
+      Module.mode13StopMusic();
+      music.clockAtStart = clock();
+      music.source = music.context.createBufferSource();
+      music.source.buffer = music.buffer;
+      music.source.connect(music.context.destination);
+      music.contextStart = music.context.currentTime;
+      music.source.start(music.contextStart, offsetSeconds);
+    },
+    mode13MusicHeard() {
+      if (!music.source) return -1;
+      const latency = music.context.outputLatency || music.context.baseLatency || 0;
+      return Math.max(0, music.context.currentTime - music.contextStart - latency);
+    },
+    mode13StopMusic() {
+      if (!music.source) return;
+      music.clockAtStart = clock();
+      music.source.stop();
+      music.source = null;
+      music.contextStart = 0;
+    },
+    mode13OfflineFrame(frame, tick, crc) {
+      window.mode13Frames.push([frame, tick, (crc >>> 0).toString(16).padStart(8, "0")]);
+    },
+  };
+
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error("cannot load " + url);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // The data set goes into /data before the show starts.
+  function loadData() {
+    Module.addRunDependency("data");
+    Module.ENV.MODE13_DATA = "/data";
+    if (offline) {
+      Module.ENV.MODE13_BACKEND = "offline";
+      for (const name of ["ticks_per_frame", "esc_at_tick"])
+        if (query.has(name)) Module.ENV["MODE13_" + name.toUpperCase()] = query.get(name);
+    }
+    (async () => {
+      const names = (await (await fetch("data/files.txt")).text()).split("\n").filter((n) => n);
+      Module.FS.mkdir("/data");
+      for (const name of names) Module.FS.writeFile("/data/" + name, await fetchBytes("data/" + name));
+      Module.removeRunDependency("data");
+    })().catch((e) => { console.error(e); startBox.textContent = "cannot load the show's data"; });
+  }
+
+  async function prepareMusic() {
+    music.context = new AudioContext();
+    const bytes = await fetchBytes("music.wav");
+    music.buffer = await music.context.decodeAudioData(bytes.buffer);
+  }
+
+  Module.onRuntimeInitialized = () => {
+    if (offline) {
+      startBox.remove();
+      Module.callMain(Module.arguments);
+      return;
+    }
+    startBox.textContent = "click to start";
+    startBox.addEventListener("click", async () => {
+      startBox.textContent = "…";
+      await prepareMusic().catch((e) => console.error(e));
+      startBox.remove();
+      Module.callMain(Module.arguments);
+    }, { once: true });
+  };
+})();
