@@ -99,7 +99,7 @@
     Module.ENV.MODE13_DATA = "/data";
     if (offline) {
       Module.ENV.MODE13_BACKEND = "offline";
-      for (const name of ["ticks_per_frame", "esc_at_tick"])
+      for (const name of ["ticks_per_frame", "esc_at_tick", "keys"])
         if (query.has(name)) Module.ENV["MODE13_" + name.toUpperCase()] = query.get(name);
     }
     (async () => {

@@ -1,4 +1,4 @@
-// node --experimental-websocket tests/web/offline_frames.mjs SITE_DIR RECORD_FILE LAST_TICK
+// node --experimental-websocket tests/web/offline_frames.mjs SITE_DIR RECORD_FILE LAST_TICK [KEYS]
 // Serves the site, opens it with ?offline in a headless Chromium driven through the
 // DevTools protocol, and compares the checksum of every frame up to LAST_TICK with the
 // frame lines of the native offline record. Fails on any console error in the page.
@@ -8,7 +8,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 
-const [siteDir, recordFile, lastTickText] = process.argv.slice(2);
+const [siteDir, recordFile, lastTickText, keys] = process.argv.slice(2);
 const lastTick = Number(lastTickText || 2000);
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 
@@ -91,7 +91,8 @@ try {
   await send("Runtime.enable", {}, sessionId);
   await send("Log.enable", {}, sessionId);
   const port = server.address().port;
-  await send("Page.navigate", { url: `http://127.0.0.1:${port}/index.html?offline&esc_at_tick=${lastTick + 70}` }, sessionId);
+  await send("Page.navigate", { url: `http://127.0.0.1:${port}/index.html?offline&esc_at_tick=${lastTick + 70}` +
+    (keys ? `&keys=${encodeURIComponent(keys)}` : "") }, sessionId);
   const evaluate = async (expression) =>
     (await send("Runtime.evaluate", { expression, returnByValue: true }, sessionId)).result.value;
   const started = Date.now();

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # tests/web/run_browser_test.sh [SITE_DIR] [DATA_DIR]: the web page's ?offline frames in
-# a headless Chromium against the native offline record, up to tick 2000.
+# a headless Chromium against the native offline record: up to tick 2000 from the start,
+# and a stretch of effect 9.
 # Needs the site (scripts/web) and the native build (build/mode13).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 site=$(realpath "${1:-$root/build/site}")
 data=$(realpath "${2:-$root/build/data}")
-last_tick=2000
 record=$(mktemp)
 trap 'rm -f "$record"' EXIT
-(cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_ESC_AT_TICK=$((last_tick + 70)) \
-  "$root/build/mode13" a b >/dev/null)
-node --experimental-websocket "$root/tests/web/offline_frames.mjs" "$site" "$record" "$last_tick"
+
+# compare LAST_TICK [KEYS]: the frames up to LAST_TICK, with the viewer keys KEYS pressed.
+compare() {
+  (cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_ESC_AT_TICK=$(($1 + 70)) \
+    MODE13_KEYS="${2:-}" "$root/build/mode13" a b >/dev/null)
+  node --experimental-websocket "$root/tests/web/offline_frames.mjs" "$site" "$record" "$1" "${2:-}"
+}
+
+compare 2000
+# A stretch of effect 9, jumped to at tick 100 (the music starts again at its position).
+compare 1500 100:9
