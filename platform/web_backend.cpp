@@ -109,7 +109,9 @@ class WebBackend final : public Backend {
   void release_audio() override {}
   void start_audio() override {
     const double offset = player_ ? static_cast<double>(player_->timeline_start_sample()) / audio_.rate : 0.0;
-    EM_ASM({ Module.mode13StartMusic($0); }, offset);
+    // The music's first sample is heard at the start of the tick counted last, as on
+    // the offline clock: the show's clock goes on from there with the audio clock.
+    EM_ASM({ Module.mode13StartMusic($0, $1); }, offset, static_cast<double>(ticks_counted_) * tick_period_);
     audio_running_ = true;
   }
   int64_t heard_sample() override {
@@ -152,6 +154,7 @@ class WebBackend final : public Backend {
       ++ticks_counted_;
       if (tick_callback_) tick_callback_();
     }
+    EM_ASM({ window.mode13Tick = $0; }, frame_counter.load());
   }
 
   const PlatformSettings& settings_;

@@ -8,7 +8,7 @@
   const context2d = canvas.getContext("2d");
   const image = context2d.createImageData(320, 200);
   const startBox = document.getElementById("start");
-  const pageEpoch = performance.now() / 1000;
+  let silentOffset = -performance.now() / 1000;  // the clock without music: the page's, from 0
   const keys = [];
   const music = { context: null, buffer: null, source: null, contextStart: 0, clockAtStart: 0 };
   let textMode = true;
@@ -34,9 +34,14 @@
     if (e.code in scanCodes) { keys.push(scanCodes[e.code]); e.preventDefault(); }
   });
 
+  // Seconds of the music heard since it started (the output's latency taken off).
+  function musicElapsed() {
+    const latency = music.context.outputLatency || music.context.baseLatency || 0;
+    return music.context.currentTime - music.contextStart - latency;
+  }
   function clock() {
-    if (music.source) return music.clockAtStart + (music.context.currentTime - music.contextStart);
-    return performance.now() / 1000 - pageEpoch;
+    if (music.source) return music.clockAtStart + musicElapsed();
+    return performance.now() / 1000 + silentOffset;
   }
 
   const Module = window.Module = {
@@ -60,10 +65,10 @@
     mode13SetTextMode(on) { textMode = !!on; if (textMode) context2d.clearRect(0, 0, 320, 200); },
     mode13TextChanged() {},
     mode13NextKey() { return keys.length ? keys.shift() : -1; },
-    mode13StartMusic(offsetSeconds) {
+    mode13StartMusic(offsetSeconds, clockAtStart) {
       if (!music.context || !music.buffer) return;
       Module.mode13StopMusic();
-      music.clockAtStart = clock();
+      music.clockAtStart = clockAtStart;
       music.source = music.context.createBufferSource();
       music.source.buffer = music.buffer;
       music.source.connect(music.context.destination);
@@ -71,16 +76,14 @@
       music.source.start(music.contextStart, offsetSeconds);
     },
     mode13MusicHeard() {
-      if (!music.source) return -1;
-      const latency = music.context.outputLatency || music.context.baseLatency || 0;
-      return Math.max(0, music.context.currentTime - music.contextStart - latency);
+      return music.source ? Math.max(0, musicElapsed()) : -1;
     },
     mode13StopMusic() {
       if (!music.source) return;
-      music.clockAtStart = clock();
+      const now = clock();
       music.source.stop();
       music.source = null;
-      music.contextStart = 0;
+      silentOffset = now - performance.now() / 1000;
     },
     mode13OfflineFrame(frame, tick, crc) {
       window.mode13Frames.push([frame, tick, (crc >>> 0).toString(16).padStart(8, "0")]);
