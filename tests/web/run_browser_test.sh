@@ -20,3 +20,5 @@ compare() {
 compare 2000
 # A stretch of effect 9, jumped to at tick 100 (the music starts again at its position).
 compare 1500 100:9
+# Normal mode: the click to start, then the ticks on the audio clock.
+node --experimental-websocket "$root/tests/web/audio_clock.mjs" "$site"
