@@ -115,7 +115,7 @@
 
   async function prepareMusic() {
     music.context = new AudioContext();
-    const bytes = await fetchBytes("music.wav");
+    const bytes = await fetchBytes("music.ogg").catch(() => fetchBytes("music.wav"));
     music.buffer = await music.context.decodeAudioData(bytes.buffer);
   }
 
