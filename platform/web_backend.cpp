@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/console_font.h"
 #include "platform/display.h"
 #include "platform/media_files.h"
 #include "platform/module_player.h"
@@ -37,8 +39,8 @@ class WebBackend final : public Backend {
   void set_mode(int32_t mode) override {
     text_mode_ = mode != kModeGraphics;
     record_line("mode %d tick %lld\n", mode, static_cast<long long>(tick_now()));
-    EM_ASM({ Module.mode13SetTextMode($0); }, text_mode_ ? 1 : 0);
-    if (!text_mode_) draw_page(video_memory, dac_table);
+    if (text_mode_) draw_text_screen();
+    else draw_page(video_memory, dac_table);
   }
 
   void present() override {
@@ -50,7 +52,9 @@ class WebBackend final : public Backend {
   }
 
   void forget_last_copy() override { last_copy_tick_ = INT64_MIN / 2; }
-  void text_changed() override { EM_ASM({ Module.mode13TextChanged(); }); }
+  void text_changed() override {
+    if (text_mode_) draw_text_screen();
+  }
 
   void wait_vertical_retrace() override {
     sleep_until_time(retrace_wait_end(page_clock(), tick_period_));
@@ -134,6 +138,14 @@ class WebBackend final : public Backend {
  private:
   static int32_t next_page_key() { return EM_ASM_INT({ return Module.mode13NextKey(); }); }
 
+  // The 720x400 text picture, with the font scripts/web puts beside the data.
+  void draw_text_screen() {
+    if (!console_font_loaded()) load_console_font("/data/text-font.psf");
+    text_pixels_.resize(static_cast<size_t>(kTextPictureWidth) * kTextPictureHeight);
+    render_text_screen(text_pixels_.data(), kTextPictureWidth, true);
+    EM_ASM({ Module.mode13DrawText($0); }, text_pixels_.data());
+  }
+
   int64_t tick_now() const { return static_cast<int64_t>(std::floor(page_clock() / tick_period_)); }
 
   void sleep_until_tick(int64_t tick) { sleep_until_time(static_cast<double>(tick) * tick_period_); }
@@ -159,6 +171,7 @@ class WebBackend final : public Backend {
 
   const PlatformSettings& settings_;
   bool text_mode_ = true;
+  std::vector<uint32_t> text_pixels_;
   bool esc_sent_ = false;
   int32_t pending_key_ = -1;
   int64_t pictures_ = 0;

@@ -7,11 +7,15 @@
   const canvas = document.getElementById("screen");
   const context2d = canvas.getContext("2d");
   const image = context2d.createImageData(320, 200);
+  const textImage = context2d.createImageData(720, 400);
+  function canvasSize(width, height) {
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+  }
   const startBox = document.getElementById("start");
   let silentOffset = -performance.now() / 1000;  // the clock without music: the page's, from 0
   const keys = [];
   const music = { context: null, buffer: null, source: null, contextStart: 0, clockAtStart: 0 };
-  let textMode = true;
   window.mode13Frames = [];  // ?offline: [frame, tick, crc] of every frame shown
   window.mode13Done = false;
 
@@ -60,10 +64,18 @@
         const c = heap[videoPtr + i] * 3;
         pixels[o] = widened[c]; pixels[o + 1] = widened[c + 1]; pixels[o + 2] = widened[c + 2]; pixels[o + 3] = 255;
       }
+      canvasSize(320, 200);
       context2d.putImageData(image, 0, 0);
     },
-    mode13SetTextMode(on) { textMode = !!on; if (textMode) context2d.clearRect(0, 0, 320, 200); },
-    mode13TextChanged() {},
+    mode13DrawText(argbPtr) {
+      const argb = Module.HEAPU32.subarray(argbPtr >> 2, (argbPtr >> 2) + 720 * 400), pixels = textImage.data;
+      for (let i = 0, o = 0; i < argb.length; ++i, o += 4) {
+        const c = argb[i];
+        pixels[o] = (c >>> 16) & 255; pixels[o + 1] = (c >>> 8) & 255; pixels[o + 2] = c & 255; pixels[o + 3] = 255;
+      }
+      canvasSize(720, 400);
+      context2d.putImageData(textImage, 0, 0);
+    },
     mode13NextKey() { return keys.length ? keys.shift() : -1; },
     mode13StartMusic(offsetSeconds, clockAtStart) {
       if (!music.context || !music.buffer) return;
