@@ -22,6 +22,7 @@
 #include "platform/show_record.h"
 #include "platform/text_screen.h"
 #include "platform/ticks.h"
+#include "platform/viewer.h"
 
 namespace {
 
@@ -75,6 +76,15 @@ class WebBackend final : public Backend {
       esc_sent_ = deliver_scancode(1);
     for (int32_t key = next_page_key(); key >= 0; key = next_page_key())
       if (!deliver_scancode(static_cast<uint8_t>(key))) pending_key_ = key;
+    press_scripted_keys(frame_counter.load(), [](const ViewerCommand& c) { apply_show_command(c); });
+    char name[32];
+    while (EM_ASM_INT({
+      const key = Module.mode13NextViewerKey();
+      if (!key) return 0;
+      stringToUTF8(key, $0, $1);
+      return 1;
+    }, name, static_cast<int32_t>(sizeof name)))
+      if (viewer_active()) apply_show_command(viewer_command_from_name(name));
     music_release_heard();
   }
 

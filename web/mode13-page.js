@@ -15,6 +15,7 @@
   const startBox = document.getElementById("start");
   let silentOffset = -performance.now() / 1000;  // the clock without music: the page's, from 0
   const keys = [];
+  const viewerKeyQueue = [];
   const music = { context: null, buffer: null, source: null, contextStart: 0, clockAtStart: 0 };
   window.mode13Frames = [];  // ?offline: [frame, tick, crc] of every frame shown
   window.mode13Done = false;
@@ -34,8 +35,15 @@
   // Scan codes of the keys the show and the viewer know.
   const scanCodes = { Escape: 1, Space: 57, Enter: 28, KeyP: 25, Period: 52, Comma: 51, KeyI: 23,
     ArrowLeft: 75, ArrowRight: 77, ArrowUp: 72, ArrowDown: 80, Minus: 12, Equal: 13 };
+  // The viewer's jumps and overlay, by the names the key script uses.
+  const viewerKeys = { PageDown: "PageDown", PageUp: "PageUp", Home: "Home", Tab: "Tab" };
   addEventListener("keydown", (e) => {
-    if (e.code in scanCodes) { keys.push(scanCodes[e.code]); e.preventDefault(); }
+    const digit = e.code.match(/^Digit(\d)$/);
+    if (digit) viewerKeyQueue.push((e.shiftKey ? "Shift+" : "") + digit[1]);
+    else if (e.code in viewerKeys) viewerKeyQueue.push(viewerKeys[e.code]);
+    else if (e.code in scanCodes) keys.push(scanCodes[e.code]);
+    else return;
+    e.preventDefault();
   });
 
   // Seconds of the music heard since it started (the output's latency taken off).
@@ -77,6 +85,7 @@
       context2d.putImageData(textImage, 0, 0);
     },
     mode13NextKey() { return keys.length ? keys.shift() : -1; },
+    mode13NextViewerKey() { return viewerKeyQueue.shift() || ""; },
     mode13StartMusic(offsetSeconds, clockAtStart) {
       if (!music.context || !music.buffer) return;
       Module.mode13StopMusic();
