@@ -18,6 +18,7 @@
   const viewerKeyQueue = [];
   const music = { context: null, buffer: null, source: null, contextStart: 0, clockAtStart: 0 };
   window.mode13Frames = [];  // ?offline: [frame, tick, crc] of every frame shown
+  window.mode13FrameTimes = [];  // ... and when it was shown (ms), for speed
   window.mode13Done = false;
 
   // 4:3 with square screen pixels scaled as one: the 320x200 page is shown 320x240.
@@ -108,6 +109,7 @@
     },
     mode13OfflineFrame(frame, tick, crc) {
       window.mode13Frames.push([frame, tick, (crc >>> 0).toString(16).padStart(8, "0")]);
+      window.mode13FrameTimes.push(performance.now());
     },
   };
 
