@@ -5,6 +5,7 @@
 // With the offline backend (?offline) every frame's checksum goes to the page instead.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/show_record.h"
 #include "platform/text_screen.h"
 #include "platform/ticks.h"
+#include "platform/vga_scaler.h"
 #include "platform/viewer.h"
 
 namespace {
@@ -29,8 +31,20 @@ namespace {
 // The page's clock: seconds of music heard once it plays, else seconds since the start.
 double page_clock() { return EM_ASM_DOUBLE({ return Module.mode13Clock(); }); }
 
+// The page in its 4:3 place at the canvas's size in device pixels, through the same area
+// scaler as the window and the capture, in the byte order the canvas takes (RGBA).
 void draw_page(const uint8_t* video, const uint8_t* dac) {
-  EM_ASM({ Module.mode13Draw($0, $1); }, video, dac);
+  static VgaScaler scaler;
+  static std::vector<uint32_t> pixels;
+  const int32_t width = std::max(320, EM_ASM_INT({ return Module.mode13PictureWidth(); }));
+  const int32_t height = width * 3 / 4;
+  scaler.resize(width, height);
+  pixels.resize(static_cast<size_t>(width) * height);
+  uint32_t table[256];
+  build_argb_table(dac, table);
+  for (uint32_t& c : table) c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+  scaler.scale(video, table, pixels.data(), width * 4);
+  EM_ASM({ Module.mode13DrawPicture($0, $1, $2); }, pixels.data(), width, height);
 }
 
 class WebBackend final : public Backend {

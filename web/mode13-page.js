@@ -6,7 +6,6 @@
   const offline = query.has("offline");
   const canvas = document.getElementById("screen");
   const context2d = canvas.getContext("2d");
-  const image = context2d.createImageData(320, 200);
   const textImage = context2d.createImageData(720, 400);
   function canvasSize(width, height) {
     if (canvas.width !== width) canvas.width = width;
@@ -21,11 +20,12 @@
   window.mode13FrameTimes = [];  // ... and when it was shown (ms), for speed
   window.mode13Done = false;
 
-  // 4:3 with square screen pixels scaled as one: the 320x200 page is shown 320x240.
+  // The screen's 4:3 place, as large as the tab allows (the show draws the page at its
+  // size in device pixels; the text screen is scaled by the browser).
   function fit() {
-    const scale = Math.max(1, Math.min(innerWidth / 320, innerHeight / 240));
-    canvas.style.width = Math.floor(320 * scale) + "px";
-    canvas.style.height = Math.floor(240 * scale) + "px";
+    const width = Math.floor(Math.min(innerWidth, innerHeight * 4 / 3));
+    canvas.style.width = width + "px";
+    canvas.style.height = Math.floor(width * 3 / 4) + "px";
   }
   addEventListener("resize", fit);
   fit();
@@ -65,16 +65,14 @@
     preRun: [loadData],
     onExit: () => { window.mode13Done = true; },
     mode13Clock: clock,
-    mode13Draw(videoPtr, dacPtr) {
-      const heap = Module.HEAPU8, pixels = image.data;
-      const widened = new Uint8Array(768);
-      for (let i = 0; i < 768; ++i) { const v = heap[dacPtr + i] & 63; widened[i] = (v << 2) | (v >> 4); }
-      for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
-        const c = heap[videoPtr + i] * 3;
-        pixels[o] = widened[c]; pixels[o + 1] = widened[c + 1]; pixels[o + 2] = widened[c + 2]; pixels[o + 3] = 255;
-      }
-      canvasSize(320, 200);
-      context2d.putImageData(image, 0, 0);
+    // The width in device pixels of the 4:3 place that fits the tab.
+    mode13PictureWidth() {
+      return Math.floor(Math.min(innerWidth, innerHeight * 4 / 3) * devicePixelRatio);
+    },
+    mode13DrawPicture(rgbaPtr, width, height) {
+      canvasSize(width, height);
+      const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, rgbaPtr, width * height * 4);
+      context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
     },
     mode13DrawText(argbPtr) {
       const argb = Module.HEAPU32.subarray(argbPtr >> 2, (argbPtr >> 2) + 720 * 400), pixels = textImage.data;
