@@ -27,15 +27,13 @@
 #include "platform/refresh_clock.h"
 #include "platform/settings.h"
 #include "platform/show_record.h"
+#include "platform/text_screen.h"
 #include "platform/ticks.h"
 #include "platform/viewer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The text-mode cursor is on for 8 refreshes and off for 8, as on a VGA.
-constexpr double kCursorBlinkSeconds = 8.0 / 70.086;
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();

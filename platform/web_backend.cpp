@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/console_font.h"
 #include "platform/display.h"
+#include "platform/inspector_view.h"
 #include "platform/media_files.h"
 #include "platform/module_player.h"
 #include "platform/offline.h"
@@ -28,28 +30,55 @@
 
 namespace {
 
+// `over` (0xAARRGGBB, alpha 0 where the picture shows through) over the picture's `under`.
+uint32_t blend_over(uint32_t over, uint32_t under) {
+  const uint32_t alpha = over >> 24;
+  if (alpha == 0) return under;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+    out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 // The page's clock: seconds of music heard once it plays, else seconds since the start.
 double page_clock() { return EM_ASM_DOUBLE({ return Module.mode13Clock(); }); }
 
 // The page in its 4:3 place at the canvas's size in device pixels, through the same area
-// scaler as the window and the capture, in the byte order the canvas takes (RGBA).
+// scaler as the window and the capture, in the byte order the canvas takes (RGBA), with
+// the inspector over it when shown.
 void draw_page(const uint8_t* video, const uint8_t* dac) {
   static VgaScaler scaler;
-  static std::vector<uint32_t> pixels;
+  static std::vector<uint32_t> pixels, overlay;
   const int32_t width = std::max(320, EM_ASM_INT({ return Module.mode13PictureWidth(); }));
   const int32_t height = width * 3 / 4;
   scaler.resize(width, height);
   pixels.resize(static_cast<size_t>(width) * height);
   uint32_t table[256];
   build_argb_table(dac, table);
-  for (uint32_t& c : table) c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
   scaler.scale(video, table, pixels.data(), width * 4);
+  InspectorView view;
+  const bool with_overlay = inspector_shown() && current_inspector_view(&view);
+  if (with_overlay) {
+    overlay.resize(pixels.size());
+    draw_inspector(view, overlay.data(), width, height);
+  }
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    uint32_t c = pixels[i];
+    if (with_overlay) c = blend_over(overlay[i], c);
+    pixels[i] = 0xFF000000u | (c & 0x0000FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+  }
   EM_ASM({ Module.mode13DrawPicture($0, $1, $2); }, pixels.data(), width, height);
 }
 
+class WebBackend;
+WebBackend* web_instance = nullptr;
+
 class WebBackend final : public Backend {
  public:
-  WebBackend() : settings_(platform_settings()) {}
+  WebBackend() : settings_(platform_settings()) { web_instance = this; }
+  ~WebBackend() override { web_instance = nullptr; }
 
   void set_mode(int32_t mode) override {
     text_mode_ = mode != kModeGraphics;
@@ -88,17 +117,17 @@ class WebBackend final : public Backend {
     catch_up_ticks_to_clock();
     if (settings_.esc_at_tick >= 0 && !esc_sent_ && frame_counter.load() >= settings_.esc_at_tick)
       esc_sent_ = deliver_scancode(1);
-    for (int32_t key = next_page_key(); key >= 0; key = next_page_key())
-      if (!deliver_scancode(static_cast<uint8_t>(key))) pending_key_ = key;
-    press_scripted_keys(frame_counter.load(), [](const ViewerCommand& c) { apply_show_command(c); });
     char name[32];
     while (EM_ASM_INT({
-      const key = Module.mode13NextViewerKey();
+      const key = Module.mode13NextKey();
       if (!key) return 0;
       stringToUTF8(key, $0, $1);
       return 1;
     }, name, static_cast<int32_t>(sizeof name)))
-      if (viewer_active()) apply_show_command(viewer_command_from_name(name));
+      key_pressed(name);
+    press_scripted_keys(frame_counter.load(), [](const ViewerCommand& c) { web_instance->press(c); });
+    blink_cursor();
+    update_title();
     music_release_heard();
   }
 
@@ -106,7 +135,7 @@ class WebBackend final : public Backend {
     pump();
     const int32_t key = pending_key_;
     pending_key_ = -1;
-    return key < 0 ? -1 : key == 1 ? 27 : key;
+    return key;
   }
 
   bool has_window() override { return true; }
@@ -156,17 +185,82 @@ class WebBackend final : public Backend {
   void shutdown() override {
     close_audio();
     stop_ticks();
+    EM_ASM({ document.title = "mode13"; });
     close_show_record();
   }
 
  private:
-  static int32_t next_page_key() { return EM_ASM_INT({ return Module.mode13NextKey(); }); }
+  // A key from the page, by its name in the key script ("Escape" and "Other" besides):
+  // the viewer's while the effects run, else the show's (Esc, or any other key).
+  void key_pressed(const std::string& name) {
+    if (viewer_active() && !text_mode_) {
+      const ViewerCommand command = viewer_command_from_name(name);
+      if (command.action != ViewerAction::kNone) {
+        press(command);
+        return;
+      }
+    }
+    const bool esc = name == "Escape";
+    if (!deliver_scancode(esc ? 1 : 0x39)) pending_key_ = esc ? 27 : 0x100;
+  }
+
+  void press(const ViewerCommand& command) {
+    ViewerState& viewer = viewer_state();
+    switch (command.action) {
+      case ViewerAction::kPause: set_paused(!viewer.paused); break;
+      case ViewerAction::kStep:
+        if (viewer.paused) EM_ASM({ Module.mode13Step($0); }, tick_period_);
+        break;
+      case ViewerAction::kMute: viewer.muted = !viewer.muted; break;
+      case ViewerAction::kLouder: viewer.volume_percent = std::min(100, viewer.volume_percent + 10); break;
+      case ViewerAction::kQuieter: viewer.volume_percent = std::max(0, viewer.volume_percent - 10); break;
+      case ViewerAction::kInspector:
+        apply_show_command(command);
+        draw_page(video_memory, dac_table);
+        break;
+      default:
+        set_paused(false);  // a jump plays on
+        apply_show_command(command);
+    }
+    EM_ASM({ Module.mode13SetVolume($0); }, viewer.muted ? 0 : viewer.volume_percent);
+  }
+
+  // The page's clock, and the music with it, stands still while paused.
+  void set_paused(bool paused) {
+    if (paused == viewer_state().paused) return;
+    viewer_state().paused = paused;
+    EM_ASM({ Module.mode13SetPaused($0); }, paused);
+    if (!text_mode_) draw_page(video_memory, dac_table);
+  }
+
+  // Twice a second, or at once when the pause or the show's start changes it.
+  void update_title() {
+    const int64_t moment = frame_counter.load() / 35 * 4 + viewer_state().paused * 2 + viewer_active();
+    if (moment == title_moment_) return;
+    title_moment_ = moment;
+    InspectorView view;
+    std::string title = "mode13";
+    if (viewer_active() && current_inspector_view(&view) && view.effect > 0) {
+      title += " - " + std::to_string(view.effect) + "/" + std::to_string(view.effect_count) + " " +
+               view.effect_name + " - " + minutes_seconds(view.seconds) + " / " +
+               minutes_seconds(view.seconds + view.show_seconds_left);
+      if (view.paused) title += " (paused)";
+    }
+    EM_ASM({ document.title = UTF8ToString($0); }, title.c_str());
+  }
+
+  void blink_cursor() {
+    const bool on = static_cast<int64_t>(page_clock() / kCursorBlinkSeconds) % 2 == 0;
+    if (on == cursor_on_) return;
+    cursor_on_ = on;
+    if (text_mode_) draw_text_screen();
+  }
 
   // The 720x400 text picture, with the font scripts/web puts beside the data.
   void draw_text_screen() {
     if (!console_font_loaded()) load_console_font("/data/text-font.psf");
     text_pixels_.resize(static_cast<size_t>(kTextPictureWidth) * kTextPictureHeight);
-    render_text_screen(text_pixels_.data(), kTextPictureWidth, true);
+    render_text_screen(text_pixels_.data(), kTextPictureWidth, cursor_on_);
     EM_ASM({ Module.mode13DrawText($0); }, text_pixels_.data());
   }
 
@@ -198,6 +292,8 @@ class WebBackend final : public Backend {
   std::vector<uint32_t> text_pixels_;
   bool esc_sent_ = false;
   int32_t pending_key_ = -1;
+  bool cursor_on_ = true;
+  int64_t title_moment_ = -1;
   int64_t pictures_ = 0;
   int64_t last_copy_tick_ = INT64_MIN / 2;
   bool ticking_ = false;

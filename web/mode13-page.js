@@ -14,8 +14,6 @@
   const startBox = document.getElementById("start");
   let silentOffset = -performance.now() / 1000;  // the clock without music: the page's, from 0
   const keys = [];
-  const viewerKeyQueue = [];
-  const music = { context: null, buffer: null, source: null, contextStart: 0, clockAtStart: 0 };
   window.mode13Frames = [];  // ?offline: [frame, tick, crc] of every frame shown
   window.mode13FrameTimes = [];  // ... and when it was shown (ms), for speed
   window.mode13Done = false;
@@ -29,32 +27,64 @@
   }
   addEventListener("resize", fit);
   fit();
-  document.getElementById("full").addEventListener("click", () => {
+  const fullButton = document.getElementById("full");
+  fullButton.addEventListener("click", () => {
     document.documentElement.requestFullscreen && document.documentElement.requestFullscreen();
   });
+  // Over the picture, the button fades out while the mouse rests.
+  let idleTimer = 0;
+  function mouseMoved() {
+    fullButton.classList.remove("idle");
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(() => fullButton.classList.add("idle"), 3000);
+  }
+  addEventListener("mousemove", mouseMoved);
 
-  // Scan codes of the keys the show and the viewer know.
-  const scanCodes = { Escape: 1, Space: 57, Enter: 28, KeyP: 25, Period: 52, Comma: 51, KeyI: 23,
-    ArrowLeft: 75, ArrowRight: 77, ArrowUp: 72, ArrowDown: 80, Minus: 12, Equal: 13 };
-  // The viewer's jumps and overlay, by the names the key script uses.
-  const viewerKeys = { PageDown: "PageDown", PageUp: "PageUp", Home: "Home", Tab: "Tab" };
+  // Keys by the names the viewer's key script uses; the show takes Escape and any other.
+  const keyNames = { Escape: "Escape", Space: "Space", KeyP: "P", ArrowRight: "Right", PageDown: "PageDown",
+    PageUp: "PageUp", Home: "Home", Tab: "Tab", KeyM: "M", Equal: "+", NumpadAdd: "+", Minus: "-",
+    NumpadSubtract: "-" };
   addEventListener("keydown", (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;  // the browser's own
     const digit = e.code.match(/^Digit(\d)$/);
-    if (digit) viewerKeyQueue.push((e.shiftKey ? "Shift+" : "") + digit[1]);
-    else if (e.code in viewerKeys) viewerKeyQueue.push(viewerKeys[e.code]);
-    else if (e.code in scanCodes) keys.push(scanCodes[e.code]);
-    else return;
-    e.preventDefault();
+    const name = digit ? (e.shiftKey ? "Shift+" : "") + digit[1] : keyNames[e.code];
+    if (name) e.preventDefault();
+    if (e.repeat && name !== "Right") return;  // held, only the step goes on
+    keys.push(name || "Other");
   });
 
-  // Seconds of the music heard since it started (the output's latency taken off).
-  function musicElapsed() {
-    const latency = music.context.outputLatency || music.context.baseLatency || 0;
-    return music.context.currentTime - music.contextStart - latency;
+  // The music: its recording from `startOffset` seconds on, started when the show's clock
+  // was `startClock`; the part now playing began at context time `partContext`, clock
+  // `partClock` (a pause ends one part, the next starts where it stopped).
+  const music = { context: null, buffer: null, gain: null, playing: false, source: null,
+    startOffset: 0, startClock: 0, partContext: 0, partClock: 0 };
+  const pause = { paused: false, at: 0 };
+  let lastClock = 0;
+
+  function playFrom(clockNow) {
+    music.source = music.context.createBufferSource();
+    music.source.buffer = music.buffer;
+    music.source.connect(music.gain);
+    music.partContext = music.context.currentTime;
+    music.partClock = clockNow;
+    const ahead = music.startClock - clockNow;  // > 0: the music starts that much later
+    music.source.start(music.partContext + Math.max(0, ahead), music.startOffset + Math.max(0, -ahead));
   }
+  function stopPart() {
+    if (music.source) music.source.stop();
+    music.source = null;
+  }
+  // The show's clock in seconds: the music heard (the output's latency taken off) while it
+  // plays, the page's own clock otherwise; it stands still while paused.
+  function rawClock() {
+    if (pause.paused) return pause.at;
+    if (!music.source) return performance.now() / 1000 + silentOffset;
+    const latency = music.context.outputLatency || music.context.baseLatency || 0;
+    return music.partClock + music.context.currentTime - music.partContext - latency;
+  }
+  // ... as the ticks count it: never going back.
   function clock() {
-    if (music.source) return music.clockAtStart + musicElapsed();
-    return performance.now() / 1000 + silentOffset;
+    return lastClock = Math.max(lastClock, rawClock());
   }
 
   const Module = window.Module = {
@@ -64,7 +94,7 @@
     canvas: canvas,
     preRun: [loadData],
     onExit: () => { window.mode13Done = true; },
-    mode13Clock: clock,
+    mode13Clock: () => clock(),
     // The width in device pixels of the 4:3 place that fits the tab.
     mode13PictureWidth() {
       return Math.floor(Math.min(innerWidth, innerHeight * 4 / 3) * devicePixelRatio);
@@ -83,27 +113,49 @@
       canvasSize(720, 400);
       context2d.putImageData(textImage, 0, 0);
     },
-    mode13NextKey() { return keys.length ? keys.shift() : -1; },
-    mode13NextViewerKey() { return viewerKeyQueue.shift() || ""; },
+    mode13NextKey() { return keys.shift() || ""; },
     mode13StartMusic(offsetSeconds, clockAtStart) {
       if (!music.context || !music.buffer) return;
       Module.mode13StopMusic();
-      music.clockAtStart = clockAtStart;
-      music.source = music.context.createBufferSource();
-      music.source.buffer = music.buffer;
-      music.source.connect(music.context.destination);
-      music.contextStart = music.context.currentTime;
-      music.source.start(music.contextStart, offsetSeconds);
+      music.playing = true;
+      music.startOffset = offsetSeconds;
+      music.startClock = clockAtStart;
+      if (!pause.paused) playFrom(clockAtStart);
     },
+    // Seconds of the music heard, -1 before it plays.
     mode13MusicHeard() {
-      return music.source ? Math.max(0, musicElapsed()) : -1;
+      return music.playing ? Math.max(0, rawClock() - music.startClock) : -1;
     },
     mode13StopMusic() {
-      if (!music.source) return;
       const now = clock();
-      music.source.stop();
-      music.source = null;
+      stopPart();
+      music.playing = false;
       silentOffset = now - performance.now() / 1000;
+    },
+    mode13SetPaused(paused) {
+      if (paused === pause.paused) return;
+      if (paused) {
+        pause.at = clock();
+        stopPart();
+      } else {
+        silentOffset = pause.at - performance.now() / 1000;
+        if (music.playing) playFrom(pause.at);
+      }
+      pause.paused = paused;
+    },
+    // Paused: the clock one tick on, and the music of that tick heard.
+    mode13Step(tickSeconds) {
+      if (!pause.paused) return;
+      const from = pause.at;
+      pause.at = lastClock = (Math.floor(from / tickSeconds) + 1) * tickSeconds + 1e-9;
+      if (!music.playing) return;
+      const part = music.context.createBufferSource();
+      part.buffer = music.buffer;
+      part.connect(music.gain);
+      part.start(music.context.currentTime, music.startOffset + from - music.startClock, pause.at - from);
+    },
+    mode13SetVolume(percent) {
+      if (music.gain) music.gain.gain.value = percent / 100;
     },
     mode13OfflineFrame(frame, tick, crc) {
       window.mode13Frames.push([frame, tick, (crc >>> 0).toString(16).padStart(8, "0")]);
@@ -129,15 +181,22 @@
     (async () => {
       const names = (await (await fetch("data/files.txt")).text()).split("\n").filter((n) => n);
       Module.FS.mkdir("/data");
-      for (const name of names) Module.FS.writeFile("/data/" + name, await fetchBytes("data/" + name));
+      const files = await Promise.all(names.map((name) => fetchBytes("data/" + name)));
+      names.forEach((name, i) => Module.FS.writeFile("/data/" + name, files[i]));
       Module.removeRunDependency("data");
     })().catch((e) => { console.error(e); startBox.textContent = "cannot load the show's data"; });
   }
 
+  // The recording is fetched and decoded while the page waits for its click (a context
+  // that makes no sound may decode before it); the sound starts at the click.
+  const decodedMusic = offline ? null : fetchBytes("music.ogg").catch(() => fetchBytes("music.wav"))
+    .then((bytes) => new OfflineAudioContext(2, 1, 44100).decodeAudioData(bytes.buffer));
+  decodedMusic?.catch(() => {});  // reported at the click, when it is wanted
   async function prepareMusic() {
     music.context = new AudioContext();
-    const bytes = await fetchBytes("music.ogg").catch(() => fetchBytes("music.wav"));
-    music.buffer = await music.context.decodeAudioData(bytes.buffer);
+    music.gain = music.context.createGain();
+    music.gain.connect(music.context.destination);
+    music.buffer = await decodedMusic;
   }
 
   Module.onRuntimeInitialized = () => {
@@ -151,6 +210,7 @@
       startBox.textContent = "…";
       await prepareMusic().catch((e) => console.error(e));
       startBox.remove();
+      mouseMoved();
       Module.callMain(Module.arguments);
     }, { once: true });
   };

@@ -6,14 +6,16 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png" };
 
-export function serve(siteDir) {
+// The site at /, and each of `mounts` ({ "/name/": dir }) at its own path.
+export function serve(siteDir, mounts = {}) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
     if (path === "/favicon.ico") { res.writeHead(204); res.end(); return; }
+    const mount = Object.keys(mounts).find((m) => path.startsWith(m));
     try {
-      const body = readFileSync(join(siteDir, path));
+      const body = readFileSync(mount ? join(mounts[mount], path.slice(mount.length)) : join(siteDir, path));
       res.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
       res.end(body);
     } catch {
@@ -85,6 +87,10 @@ export async function openPage(url) {
   const evaluate = async (expression) =>
     (await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true }, sessionId)).result.value;
   const command = (method, params = {}) => send(method, params, sessionId);
+  // A key pressed and released, by its DOM code and key ("KeyP", "p").
+  const press = async (code, key) => {
+    for (const type of ["keyDown", "keyUp"]) await command("Input.dispatchKeyEvent", { type, code, key });
+  };
   const close = async () => {
     await send("Browser.close").catch(() => {});
     const ended = new Promise((resolve) => browser.child.exitCode !== null ? resolve() : browser.child.on("exit", resolve));
@@ -97,5 +103,5 @@ export async function openPage(url) {
       }
     }
   };
-  return { evaluate, command, errors, close };
+  return { evaluate, command, press, errors, close };
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # tests/web/run_browser_test.sh [SITE_DIR] [DATA_DIR]: the web page's ?offline frames in
 # a headless Chromium against the native offline record: up to tick 2000 from the start,
-# and a stretch of effect 9.
+# and a stretch of effect 9; then the page in normal mode, its ticks on the music's clock
+# and its canvas against the native pictures. MODE13_WEB_SHOTS=PREFIX keeps its screenshots.
 # Needs the site (scripts/web) and the native build (build/mode13).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 site=$(realpath "${1:-$root/build/site}")
 data=$(realpath "${2:-$root/build/data}")
 record=$(mktemp)
-trap 'rm -f "$record"' EXIT
+frames=$(mktemp -d)
+trap 'rm -rf "$record" "$frames"' EXIT
 
 # compare LAST_TICK [KEYS]: the frames up to LAST_TICK, with the viewer keys KEYS pressed.
 compare() {
@@ -20,5 +22,8 @@ compare() {
 compare 2000
 # A stretch of effect 9, jumped to at tick 100 (the music starts again at its position).
 compare 1500 100:9
-# Normal mode: the click to start, then the ticks on the audio clock.
-node --experimental-websocket "$root/tests/web/audio_clock.mjs" "$site"
+# Normal mode: the click to start, then the ticks on the audio clock and the effects they
+# say, against every 4th native picture of the first two effects.
+(cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_ESC_AT_TICK=1400 \
+  MODE13_FRAMES_DIR="$frames" MODE13_FRAMES_EVERY=4 "$root/build/mode13" a b >/dev/null)
+node --experimental-websocket "$root/tests/web/normal_mode.mjs" "$site" "$record" "$frames" ${MODE13_WEB_SHOTS:-}
