@@ -311,20 +311,9 @@ class LiveBackend final : public Backend {
     }
   }
 
-  // Twice a second, or at once when the pause or the show's start changes it.
   void update_title() {
-    const int64_t moment = frame_counter.load() / 35 * 4 + paused_.load() * 2 + viewer_active();
-    if (moment == title_moment_) return;
-    title_moment_ = moment;
-    InspectorView view;
-    std::string title = "mode13";
-    if (viewer_active() && current_inspector_view(&view) && view.effect > 0) {
-      title += " - " + std::to_string(view.effect) + "/" + std::to_string(view.effect_count) + " " +
-               view.effect_name + " - " + minutes_seconds(view.seconds) + " / " +
-               minutes_seconds(view.seconds + view.show_seconds_left);
-      if (paused_.load()) title += " (paused)";
-    }
-    window_.set_title(title);
+    std::string title;
+    if (remake_viewer_title(&title_moment_, &title)) window_.set_title(title);
   }
 
   void blink_cursor() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/settings.h"
+#include "platform/ticks.h"
 
 namespace {
 
@@ -111,6 +112,21 @@ bool current_inspector_view(InspectorView* view) {
   view->paused = viewer_state().paused;
   view->muted = viewer_state().muted;
   view->volume_percent = viewer_state().volume_percent;
+  return true;
+}
+
+bool remake_viewer_title(int64_t* moment, std::string* title) {
+  const int64_t now = frame_counter.load() / 35 * 4 + viewer_state().paused * 2 + active;
+  if (now == *moment) return false;
+  *moment = now;
+  *title = "mode13";
+  InspectorView view;
+  if (active && current_inspector_view(&view) && view.effect > 0) {
+    *title += " - " + std::to_string(view.effect) + "/" + std::to_string(view.effect_count) + " " +
+              view.effect_name + " - " + minutes_seconds(view.seconds) + " / " +
+              minutes_seconds(view.seconds + view.show_seconds_left);
+    if (view.paused) *title += " (paused)";
+  }
   return true;
 }
 

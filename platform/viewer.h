@@ -56,6 +56,12 @@ void press_scripted_keys(int64_t tick, void (*press)(const ViewerCommand& comman
 // As at start-up, with the settings read now (a new backend in the same process).
 void reset_viewer();
 
+// The title of the window or the page while the effects run: "mode13 - 4/16 swirl tunnel -
+// 1:05 / 4:59", with " (paused)" while paused; "mode13" otherwise. Made twice a second, or
+// at once when the pause or the show's start changes it: false when the title in `*title`
+// stands, `*moment` keeping when it was made.
+bool remake_viewer_title(int64_t* moment, std::string* title);
+
 // What the live backend reports of its own controls.
 struct ViewerState {
   bool paused = false;
