@@ -1,6 +1,6 @@
 // The web page's backend (the emscripten build). The show runs as one long call that
 // gives the browser its turn (emscripten_sleep, through Asyncify) whenever it waits; the
-// page's script (web/index.html) owns the canvas, the keys and the Web Audio player.
+// page's script (web/mode13-page.js) owns the canvas, the keys and the Web Audio player.
 // Ticks follow the audio clock once the music plays, the page's clock before.
 // With the offline backend (?offline) every frame's checksum goes to the page instead.
 #include <emscripten.h>

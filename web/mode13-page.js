@@ -11,6 +11,7 @@
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
   }
+  const largestPictureWidth = 1600;
   const startBox = document.getElementById("start");
   let silentOffset = -performance.now() / 1000;  // the clock without music: the page's, from 0
   const keys = [];
@@ -95,12 +96,15 @@
     preRun: [loadData],
     onExit: () => { window.mode13Done = true; },
     mode13Clock: () => clock(),
-    // The width in device pixels of the 4:3 place that fits the tab.
+    // The width in device pixels of the 4:3 place that fits the tab, up to a largest one
+    // beyond which the browser scales the rest of the way, smoothly (a picture that large
+    // would cost the show too much of each frame).
     mode13PictureWidth() {
-      return Math.floor(Math.min(innerWidth, innerHeight * 4 / 3) * devicePixelRatio);
+      return Math.min(largestPictureWidth, Math.floor(Math.min(innerWidth, innerHeight * 4 / 3) * devicePixelRatio));
     },
     mode13DrawPicture(rgbaPtr, width, height) {
       canvasSize(width, height);
+      canvas.style.imageRendering = width === largestPictureWidth ? "auto" : "";
       const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, rgbaPtr, width * height * 4);
       context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
     },
@@ -111,6 +115,7 @@
         pixels[o] = (c >>> 16) & 255; pixels[o + 1] = (c >>> 8) & 255; pixels[o + 2] = c & 255; pixels[o + 3] = 255;
       }
       canvasSize(720, 400);
+      canvas.style.imageRendering = "";
       context2d.putImageData(textImage, 0, 0);
     },
     mode13NextKey() { return keys.shift() || ""; },
