@@ -1,6 +1,7 @@
 #include "platform/song_timeline.h"
 
 #include <cstring>
+#include <iterator>
 
 void write_song_timeline(std::FILE* out, const SongTimeline& t) {
   std::fprintf(out, "mode13-timeline 1\nrate %d channels %d orders %d seconds %.6f\n", t.rate, t.channels,
@@ -29,7 +30,7 @@ bool read_song_timeline(std::FILE* in, SongTimeline& t) {
       RowStart r{};
       long long first = 0;
       if (std::fscanf(in, "%lld %d %d %d", &first, &r.position, &r.row, &r.sync_count) != 4) return false;
-      if (r.sync_count < 0 || r.sync_count > 64) return false;
+      if (r.sync_count < 0 || r.sync_count > static_cast<int32_t>(std::size(r.sync_values))) return false;
       r.first_sample = first;
       for (int32_t i = 0; i < r.sync_count; ++i) {
         int v = 0;

@@ -61,8 +61,10 @@ int main(int argc, char** argv) {
   }
   wav.close();
   std::FILE* out = std::fopen((out_dir + "/" + kSongTimelineName).c_str(), "w");
-  if (!out) return 1;
-  write_song_timeline(out, timeline);
-  std::fclose(out);
+  if (out) write_song_timeline(out, timeline);
+  if (!out || std::ferror(out) || std::fclose(out) != 0) {
+    std::fprintf(stderr, "mode13-web-song: cannot write the timeline into %s\n", argv[2]);
+    return 1;
+  }
   return 0;
 }
