@@ -40,7 +40,10 @@ class OfflineBackend final : public Backend {
       indexed_to_rgb(video_memory, dac_table, rgb.data(), kScreenBytes);
       char name[64];
       std::snprintf(name, sizeof name, "/frame%06lld.png", (long long)frames_);
-      write_png_rgb(settings_.frames_dir + name, rgb.data(), kScreenWidth, kScreenHeight);
+      if (!write_png_rgb(settings_.frames_dir + name, rgb.data(), kScreenWidth, kScreenHeight) && !frames_failed_) {
+        frames_failed_ = true;
+        std::fprintf(stderr, "mode13: cannot write the frame pictures into %s\n", settings_.frames_dir.c_str());
+      }
     }
     if (frame_hook) frame_hook(video_memory, dac_table, tick_);
     ++frames_;
@@ -144,6 +147,7 @@ class OfflineBackend final : public Backend {
   int64_t tick_ = 0;
   int64_t last_copy_tick_ = INT64_MIN / 2;
   int64_t frames_ = 0;
+  bool frames_failed_ = false;
   TickRate rate_ = kVgaTickRate;
   void (*tick_callback_)() = nullptr;
   AudioSettings audio_;

@@ -153,6 +153,27 @@ TEST(ProgramEntry, FrameStatsAlsoAfterEsc) {
   EXPECT_EQ(frames, 30);
 }
 
+TEST(ProgramEntry, FramePicturesGoIntoTheirFolderOrSaySoOnce) {
+  const std::string dir = dir_with_short_song("frame_pictures");
+  std::filesystem::create_directory(dir + "/frames");
+  const std::vector<std::string> env = {"MODE13_BACKEND=offline", "MODE13_ESC_AT_TICK=30", "MODE13_FRAMES_EVERY=10"};
+  auto with_folder = [&](const std::string& folder) {
+    std::vector<std::string> e = env;
+    e.push_back("MODE13_FRAMES_DIR=" + folder);
+    return e;
+  };
+  RunResult written = run_show_binary(dir, {"a", "b"}, with_folder(dir + "/frames"));
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.err, "");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/frames/frame000000.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/frames/frame000020.png"));
+
+  RunResult refused = run_show_binary(dir, {"a", "b"}, with_folder(dir + "/nowhere"));
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_EQ(refused.out, written.out);
+  EXPECT_EQ(refused.err, "mode13: cannot write the frame pictures into " + dir + "/nowhere\n");
+}
+
 TEST(ProgramEntry, RefreshWarningWaitsForAKey) {
   const std::string dir = dir_with_short_song("warning");
   const std::vector<std::string> env = {"MODE13_BACKEND=offline", "MODE13_REFRESH_FAILS=1"};
