@@ -20,7 +20,6 @@ void indexed_to_rgb(const uint8_t* pixels, const uint8_t* dac, uint8_t* rgb, int
   }
 }
 
-
 static void put_u32(std::FILE* f, uint32_t v) {
   uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
   std::fwrite(b, 1, 4, f);

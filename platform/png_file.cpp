@@ -1,7 +1,5 @@
 #include <png.h>
 
-#include <vector>
-
 #include "platform/media_files.h"
 
 bool write_png_rgb(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height) {
