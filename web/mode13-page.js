@@ -95,6 +95,11 @@
     canvas: canvas,
     preRun: [loadData],
     onExit: () => { window.mode13Done = true; },
+    // The runtime cannot go on (no WebAssembly SIMD in this browser, out of memory, ...).
+    onAbort: () => {
+      startBox.textContent = "the show stopped: see the browser's console";
+      if (!startBox.isConnected) document.body.append(startBox);
+    },
     mode13Clock: () => clock(),
     // The width in device pixels of the 4:3 place that fits the tab, up to a largest one
     // beyond which the browser scales the rest of the way, smoothly (a picture that large
