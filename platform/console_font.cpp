@@ -1,10 +1,11 @@
 #include "platform/console_font.h"
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/file_bytes.h"
+#else
 #include <zlib.h>
 #endif
 
-#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -63,13 +64,7 @@ bool font_loaded = false;
 #ifdef __EMSCRIPTEN__
 // The web page has no zlib: a plain font file only.
 bool read_whole_file(const char* path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  uint8_t chunk[16384];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= kMaxFontBytes)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  return std::fclose(file) == 0;
+  return read_file_bytes(path, &bytes) && bytes.size() <= kMaxFontBytes;
 }
 #else
 bool read_whole_file(const char* path, std::vector<uint8_t>& bytes) {

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/console_input.h"
 #include "platform/data_files.h"
+#include "platform/file_bytes.h"
 #include "platform/module_player.h"
 #include "platform/offline.h"
 #include "platform/platform_internal.h"
@@ -40,12 +41,9 @@ int32_t read_module_file(const char* name, std::vector<uint8_t>* bytes) {
     missing_module = name;
     return kMusicFileNotFound;
   }
-  uint8_t block[65536];
-  size_t n = 0;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes->insert(bytes->end(), block, block + n);
-  const bool failed = std::ferror(f) != 0;
+  const bool read = read_rest_of_file(f, bytes);
   std::fclose(f);
-  return failed ? kMusicFileUnreadable : kMusicOk;
+  return read ? kMusicOk : kMusicFileUnreadable;
 }
 }  // namespace
 

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/file_bytes.h"
 #include "platform/module_player.h"
 #include "platform/music_result.h"
 #include "show/effect_sequence.h"
@@ -13,9 +12,8 @@
 
 int list_effects(const std::string& data_dir) {
   const std::string path = (std::filesystem::path(data_dir) / "raw5.xm").string();
-  std::ifstream file(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.is_open() || bytes.empty()) {
+  std::vector<uint8_t> bytes;
+  if (!read_file_bytes(path.c_str(), &bytes) || bytes.empty()) {
     std::fprintf(stderr, "mode13-capture: cannot read %s\n", path.c_str());
     return 1;
   }

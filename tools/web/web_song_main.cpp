@@ -5,20 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_bytes.h"
 #include "platform/media_files.h"
 #include "platform/module_player.h"
 #include "platform/music_result.h"
 #include "platform/song_timeline.h"
-
-static bool read_file(const char* path, std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  uint8_t block[65536];
-  size_t n = 0;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
-  std::fclose(f);
-  return true;
-}
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -26,7 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<uint8_t> bytes;
-  if (!read_file(argv[1], bytes)) {
+  if (!read_file_bytes(argv[1], &bytes)) {
     std::fprintf(stderr, "mode13-web-song: cannot read %s\n", argv[1]);
     return 1;
   }
