@@ -161,6 +161,17 @@ InspectorLayout inspector_layout(int32_t width, int32_t height) {
   return layout;
 }
 
+uint32_t blend_overlay_pixel(uint32_t over, uint32_t under) {
+  const uint32_t alpha = over >> 24;
+  if (alpha == 0) return under | 0xFF000000u;
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+    out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 void draw_inspector(const InspectorView& view, uint32_t* argb, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return;
   const OverlayCanvas canvas{argb, width, height};

@@ -43,6 +43,11 @@ constexpr int32_t kRecentSyncs = 8;
 // frame, the timeline strip along the bottom and a line with the viewer's keys.
 void draw_inspector(const InspectorView& view, uint32_t* argb, int32_t width, int32_t height);
 
+// One overlay pixel `over` (its alpha in the top byte) over an opaque picture pixel
+// `under`, channel by channel: the three lower bytes may hold RGB in either order, as
+// long as both pixels hold them alike. The result is opaque.
+uint32_t blend_overlay_pixel(uint32_t over, uint32_t under);
+
 // "1:05" for 65.3 seconds.
 std::string minutes_seconds(double seconds);
 

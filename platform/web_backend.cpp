@@ -30,18 +30,8 @@
 
 namespace {
 
-// `over` (0xAARRGGBB, alpha 0 where the picture shows through) over the picture's `under`
-// (0xAABBGGRR, the canvas's byte order).
-uint32_t blend_over(uint32_t over, uint32_t under) {
-  const uint32_t alpha = over >> 24;
-  if (alpha == 0) return under;
-  uint32_t out = 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const uint32_t a = (over >> (16 - shift)) & 0xFF, b = (under >> shift) & 0xFF;
-    out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
-  }
-  return out;
-}
+// 0xAARRGGBB to 0xAABBGGRR (the canvas's byte order), and back.
+uint32_t swap_red_blue(uint32_t c) { return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16); }
 
 // The page's clock: seconds of music heard once it plays, else seconds since the start.
 double page_clock() { return EM_ASM_DOUBLE({ return Module.mode13Clock(); }); }
@@ -58,13 +48,14 @@ void draw_page(const uint8_t* video, const uint8_t* dac) {
   pixels.resize(static_cast<size_t>(width) * height);
   uint32_t table[256];
   build_argb_table(dac, table);
-  for (uint32_t& c : table) c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+  for (uint32_t& c : table) c = swap_red_blue(c);
   scaler.scale(video, table, pixels.data(), width * 4);  // it blends each byte alone
   InspectorView view;
   if (inspector_shown() && current_inspector_view(&view)) {
     overlay.resize(pixels.size());
     draw_inspector(view, overlay.data(), width, height);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = blend_over(overlay[i], pixels[i]);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = blend_overlay_pixel(swap_red_blue(overlay[i]), pixels[i]);
   }
   EM_ASM({ Module.mode13DrawPicture($0, $1, $2); }, pixels.data(), width, height);
 }

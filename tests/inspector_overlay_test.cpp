@@ -140,6 +140,19 @@ TEST(InspectorOverlay, MinutesAndSeconds) {
   for (const auto& [seconds, text] : cases) EXPECT_EQ(minutes_seconds(seconds), text) << seconds;
 }
 
+TEST(InspectorOverlay, BlendsEachChannelOverThePictureRounded) {
+  const struct {
+    uint32_t over, under, blended;
+  } cases[] = {
+      {0x00FFFFFF, 0xFF102030, 0xFF102030},  // clear: the picture as it is
+      {0x00FFFFFF, 0x00102030, 0xFF102030},  // ... and opaque
+      {0xFF405060, 0xFF102030, 0xFF405060},  // opaque: the overlay
+      {0x80FF0000, 0xFF0000FF, 0xFF80007F},  // half: 255*128/255 and 255*127/255
+      {0xB0000000, 0xFF646464, 0xFF1F1F1F},  // the panel's shade: (100*79 + 127)/255
+  };
+  for (const auto& c : cases) EXPECT_EQ(blend_overlay_pixel(c.over, c.under), c.blended) << std::hex << c.over;
+}
+
 TEST(InspectorOverlay, TextReadsBackFromThePicture) {
   ASSERT_NE(load_default_console_font(), nullptr);
   const InspectorView view = busy_view();

@@ -26,12 +26,9 @@ void InspectorFrame::compose(const uint8_t* page, const uint32_t* argb, const In
   if (!view) return;
   draw_inspector(*view, overlay_.data(), width_, height_);
   for (size_t i = 0; i < overlay_.size(); ++i) {
-    const uint32_t alpha = overlay_[i] >> 24;
-    if (alpha == 0) continue;
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t over = (overlay_[i] >> (16 - 8 * c)) & 0xFF;
-      uint8_t& under = frame_[i * 3 + c];
-      under = static_cast<uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
-    }
+    if (overlay_[i] >> 24 == 0) continue;
+    uint8_t* rgb = &frame_[i * 3];
+    const uint32_t blended = blend_overlay_pixel(overlay_[i], uint32_t{rgb[0]} << 16 | rgb[1] << 8 | rgb[2]);
+    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(blended >> (16 - 8 * c));
   }
 }
