@@ -317,7 +317,7 @@ class LiveBackend final : public Backend {
   }
 
   void blink_cursor() {
-    const bool on = static_cast<int64_t>(seconds_since(epoch_) / kCursorBlinkSeconds) % 2 == 0;
+    const bool on = text_cursor_on(seconds_since(epoch_));
     if (on == cursor_on_) return;
     cursor_on_ = on;
     if (text_mode_) show();

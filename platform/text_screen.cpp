@@ -88,6 +88,11 @@ uint8_t text_screen_attribute(int32_t column, int32_t row) {
 int32_t text_cursor_column() { return screen.column; }
 int32_t text_cursor_row() { return screen.row; }
 
+bool text_cursor_on(double seconds) {
+  constexpr double kBlinkSeconds = 8.0 / 70.086;
+  return static_cast<int64_t>(seconds / kBlinkSeconds) % 2 == 0;
+}
+
 void render_text_screen(uint32_t* argb, int32_t pitch_pixels, bool cursor_on) {
   static const uint8_t no_shape[kGlyphHeight] = {};
   for (int32_t row = 0; row < kTextRows; ++row) {

@@ -13,7 +13,6 @@ constexpr int32_t kTextCellHeight = 16;
 constexpr int32_t kTextPictureWidth = kTextColumns * kTextCellWidth;  // 720
 constexpr int32_t kTextPictureHeight = kTextRows * kTextCellHeight;   // 400
 constexpr uint8_t kTextBlankAttribute = 0x07;                         // grey on black
-constexpr double kCursorBlinkSeconds = 8.0 / 70.086;
 
 // What setting text mode does: every cell a space in grey on black, the cursor at the
 // top left. The screen starts out so.
@@ -35,5 +34,9 @@ int32_t text_cursor_row();
 // apart, in the 16 text colours, the shapes from the console font (cells without
 // shapes while none is loaded), and when `cursor_on` the cursor as an underline over
 // all 9 columns of the cell's last two scanlines, in the cell's foreground colour.
-// Blinking the cursor is the caller's: on for 8 refreshes and off for 8, as on a VGA.
+// Blinking the cursor is the caller's (text_cursor_on).
 void render_text_screen(uint32_t* argb, int32_t pitch_pixels, bool cursor_on);
+
+// Whether the blinking cursor shows `seconds` after the blinking began: on for 8
+// refreshes and off for 8, as on a VGA.
+bool text_cursor_on(double seconds);

@@ -227,7 +227,7 @@ class WebBackend final : public Backend {
   }
 
   void blink_cursor() {
-    const bool on = static_cast<int64_t>(page_clock() / kCursorBlinkSeconds) % 2 == 0;
+    const bool on = text_cursor_on(page_clock());
     if (on == cursor_on_) return;
     cursor_on_ = on;
     if (text_mode_) draw_text_screen();

@@ -395,6 +395,17 @@ TEST(TextPicture, CursorUnderlinesItsCellWhenOn) {
   for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(over.at(kTextCellWidth + x, top + 15), kGrey);
 }
 
+TEST(TextPicture, CursorBlinksEightRefreshesOnAndEightOff) {
+  const double refresh = 1 / 70.086;
+  const std::pair<double, bool> cases[] = {{0, true},
+                                           {7.9 * refresh, true},
+                                           {8.1 * refresh, false},
+                                           {15.9 * refresh, false},
+                                           {16.1 * refresh, true},
+                                           {40.1 * refresh, false}};
+  for (const auto& [seconds, on] : cases) EXPECT_EQ(text_cursor_on(seconds), on) << seconds / refresh;
+}
+
 TEST(TextPicture, WithoutAFontCellsAreBlankButTheCursorShows) {
   unload_console_font();
   text_screen_clear();
