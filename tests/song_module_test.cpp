@@ -14,6 +14,7 @@
 #include "tests/test_support.h"
 #include "tools/song/song.h"
 #include "tools/song/song_instruments.h"
+#include "tools/song/song_plan.h"
 #include "tools/song/song_score.h"
 
 namespace {
@@ -107,8 +108,11 @@ TEST(SongModule, TwoRunsGiveTheSameBytes) {
 }
 
 TEST(SongModule, EveryCellIsPlayable) {
-  for (const XmPattern& p : compose_song_patterns()) {
-    ASSERT_EQ(p.rows, kSongRows);
+  const std::vector<XmPattern> patterns = compose_song_patterns();
+  ASSERT_EQ(patterns.size(), static_cast<size_t>(kSongPositions));
+  for (size_t position = 0; position < patterns.size(); ++position) {
+    const XmPattern& p = patterns[position];
+    ASSERT_EQ(p.rows, kSongPlan[position].rows);
     for (const XmCell& c : p.cells) {
       EXPECT_LE(c.note, 97);
       EXPECT_LE(c.instrument, kLastInstrument);
@@ -236,6 +240,61 @@ TEST(SongSyncMarks, NoneWhileThePictureIsDark) {
         faded = faded || c.value == 3;
       }
   }
+}
+
+// Every mark sits on an accent: a kick, a snare or a chord stab of the same row.
+TEST(SongSyncMarks, EveryMarkOnAHit) {
+  const std::vector<XmPattern> patterns = compose_song_patterns();
+  int32_t count = 0;
+  for (const auto& [position, cells] : marks_by_position()) {
+    const XmPattern& p = patterns[static_cast<size_t>(position)];
+    for (const SyncCell& c : cells) {
+      ++count;
+      bool hit = p.at(c.row, kChKick).note != 0 || p.at(c.row, kChSnare).note != 0;
+      for (int32_t channel = kChPad; channel < kChPad + 6; ++channel)
+        hit = hit || (p.at(c.row, channel).note != 0 && p.at(c.row, channel).instrument == kPluck);
+      EXPECT_TRUE(hit) << "position " << position << " row " << c.row << " W" << c.value;
+    }
+  }
+  EXPECT_GE(count, 150);
+}
+
+// Effects 7 and 14 show still pictures that only the flashes (W2) bring to life: one at
+// least every 15 rows (1.8 s) from the start of the effect to its end.
+TEST(SongSyncMarks, FlashesKeepStillPicturesAlive) {
+  const auto marks = marks_by_position();
+  for (const auto& [first, last] : {std::pair{17, 18}, std::pair{30, 33}}) {
+    int32_t since = 0;  // rows since the last flash or the effect's start
+    for (int32_t position = first; position <= last; ++position) {
+      std::set<int32_t> flash_rows;
+      for (const SyncCell& c : marks.at(position))
+        if (c.value == 2) flash_rows.insert(c.row);
+      for (int32_t row = 0; row < kSongPlan[position].rows; ++row, ++since) {
+        if (flash_rows.count(row)) since = 0;
+        EXPECT_LE(since, 15) << "position " << position << " row " << row;
+      }
+    }
+  }
+}
+
+// Effect 4's lightning is a one-frame line: each comes as a flicker over two or three
+// consecutive rows, with a flash on its first row.
+TEST(SongSyncMarks, LightningFlickersWithAFlash) {
+  const auto marks = marks_by_position();
+  int32_t strikes = 0;
+  for (int32_t position = 7; position <= 12; ++position) {
+    std::set<int32_t> lightning, flashes;
+    for (const SyncCell& c : marks.at(position)) (c.value == 4 ? lightning : flashes).insert(c.row);
+    for (int32_t row : lightning) {
+      if (lightning.count(row - 1)) continue;
+      ++strikes;
+      int32_t length = 1;
+      while (lightning.count(row + length)) ++length;
+      EXPECT_TRUE(length == 2 || length == 3) << "position " << position << " row " << row;
+      EXPECT_TRUE(flashes.count(row)) << "position " << position << " row " << row;
+    }
+  }
+  EXPECT_GE(strikes, 3);
 }
 
 // Drums leave room: the hats never play on two rows in a row and on at most a quarter of

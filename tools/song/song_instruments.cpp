@@ -28,20 +28,21 @@ XmInstrument one_shot(const char* name, XmSample sample) {
   return in;
 }
 
+// A pitch-dropping sine with a long, low tail and a short click on top.
 XmInstrument kick() {
-  std::vector<float> s(static_cast<size_t>(seconds(0.45)));
+  std::vector<float> s(static_cast<size_t>(seconds(0.55)));
   double phase = 0.0;
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = static_cast<double>(i) / kDrumRate;
-    const double f = 48.0 + 110.0 * std::exp(-t / 0.028);
+    const double f = 46.0 + 120.0 * std::exp(-t / 0.03);
     phase += kTwoPi * f / kDrumRate;
-    const double body = std::sin(phase) * std::exp(-t / 0.13);
-    s[i] = static_cast<float>(std::tanh(1.6 * body));
+    const double body = std::sin(phase) * std::exp(-t / 0.2);
+    s[i] = static_cast<float>(std::tanh(1.8 * body));
   }
   std::vector<float> click = white_noise(seconds(0.004), 11);
   lowpass(click, 3000.0, kDrumRate);
   for (size_t i = 0; i < click.size(); ++i) s[i] += 0.5f * click[i] * (1.0f - static_cast<float>(i) / click.size());
-  fade_out(s, seconds(0.05));
+  fade_out(s, seconds(0.08));
   return one_shot("kick", drum_sample("kick", s, 0.95));
 }
 
@@ -49,14 +50,18 @@ XmInstrument snare() {
   const int32_t n = seconds(0.32);
   std::vector<float> noise = white_noise(n, 23);
   swept_bandpass(noise, 3200.0, 2600.0, 0.6, kDrumRate);
+  std::vector<float> sizzle = white_noise(n, 29);
+  highpass(sizzle, 5000.0, kDrumRate);
+  highpass(sizzle, 5000.0, kDrumRate);
   std::vector<float> s(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const double t = i / kDrumRate;
     const double tone = 0.55 * std::sin(kTwoPi * 190.0 * t) * std::exp(-t / 0.045) +
                         0.25 * std::sin(kTwoPi * 330.0 * t) * std::exp(-t / 0.03);
-    s[static_cast<size_t>(i)] = static_cast<float>(tone + 1.4 * noise[static_cast<size_t>(i)] * std::exp(-t / 0.075));
+    s[static_cast<size_t>(i)] = static_cast<float>(tone + 1.4 * noise[static_cast<size_t>(i)] * std::exp(-t / 0.075) +
+                                                   0.9 * sizzle[static_cast<size_t>(i)] * std::exp(-t / 0.06));
   }
-  lowpass(s, 11000.0, kDrumRate);
+  lowpass(s, 13000.0, kDrumRate);
   fade_in(s, 20);
   fade_out(s, seconds(0.05));
   return one_shot("snare", drum_sample("snare", s, 0.9));
@@ -72,6 +77,19 @@ std::vector<float> hat_noise(double length, double decay, uint32_t seed) {
   fade_in(s, 8);
   fade_out(s, seconds(length * 0.3));
   return s;
+}
+
+// Noise in the 6 to 11 kHz band, gone within a sixteenth.
+XmInstrument shaker() {
+  std::vector<float> s = white_noise(seconds(0.13), 53);
+  highpass(s, 6000.0, kDrumRate);
+  lowpass(s, 10000.0, kDrumRate);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = i / kDrumRate;
+    s[i] *= static_cast<float>(std::min(1.0, t / 0.006) * std::exp(-t / 0.09));
+  }
+  fade_out(s, seconds(0.02));
+  return one_shot("shaker", drum_sample("shaker", s, 0.9));
 }
 
 XmInstrument crash() {
@@ -157,7 +175,7 @@ XmInstrument lead() {
   XmInstrument in = pitched("lead", 4, 6, 0.85, [](double highest) {
     return ToneSpec{kPitchedPeriod * 256, kPitchedPeriod * 24,
                     {{256, 1.0f, false, false}, {257, 0.7f, true, false}},
-                    highest, 16.0, 7.0, 700.0, 211};
+                    highest, 16.0, 9.0, 700.0, 211};
   });
   in.volume_envelope.points = {{0, 30}, {2, 64}, {10, 52}, {40, 44}};
   in.volume_envelope.sustain = 3;
@@ -171,7 +189,7 @@ XmInstrument lead() {
 
 XmInstrument lead_layer() {
   XmInstrument in = pitched("lead layer", 4, 6, 0.85, [](double highest) {
-    return ToneSpec{kPitchedPeriod * 8, kPitchedPeriod * 24, {{8, 1.0f, true, false}}, highest, 14.0, 5.0, 700.0, 401};
+    return ToneSpec{kPitchedPeriod * 8, kPitchedPeriod * 24, {{8, 1.0f, true, false}}, highest, 16.0, 10.0, 700.0, 401};
   });
   // Nine cents sharp: against the lead it beats slowly, so the two sides never sound alike.
   for (XmSample& s : in.samples) s.finetune = static_cast<int8_t>(kPitchedFinetune + 12);
@@ -198,8 +216,8 @@ std::vector<XmInstrument> make_song_instruments() {
   std::vector<XmInstrument> list;
   list.push_back(kick());
   list.push_back(snare());
-  list.push_back(one_shot("closed hat", drum_sample("closed hat", hat_noise(0.09, 0.025, 31), 0.6)));
-  list.push_back(one_shot("open hat", drum_sample("open hat", hat_noise(0.4, 0.12, 37), 0.6)));
+  list.push_back(one_shot("closed hat", drum_sample("closed hat", hat_noise(0.09, 0.025, 31), 0.8)));
+  list.push_back(one_shot("open hat", drum_sample("open hat", hat_noise(0.4, 0.12, 37), 0.7)));
   list.push_back(crash());
   list.push_back(riser());
   list.push_back(bass());
@@ -207,5 +225,6 @@ std::vector<XmInstrument> make_song_instruments() {
   list.push_back(lead());
   list.push_back(pluck());
   list.push_back(lead_layer());
+  list.push_back(shaker());
   return list;
 }

@@ -17,7 +17,8 @@ enum SongInstrument : uint8_t {
   kLead,
   kPluck,
   kLeadLayer,  // a thinner, slightly sharper voice that doubles the lead on the other side
-  kLastInstrument = kLeadLayer,
+  kShaker,     // short bright noise for sixteenths
+  kLastInstrument = kShaker,
 };
 
 // Drums and effects sound at their recorded pitch on this note (C-4).

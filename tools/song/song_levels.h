@@ -13,3 +13,8 @@ struct StereoLevels {
 };
 
 StereoLevels stereo_levels(const std::vector<int16_t>& pcm, int32_t rate, double from, double to);
+
+// The power of the mono mix between `low_hz` and `high_hz`, in dBFS, from the spectra of
+// Hann-windowed blocks over the frames from `from` to `to` seconds.
+double band_dbfs(const std::vector<int16_t>& pcm, int32_t rate, double from, double to, double low_hz,
+                 double high_hz);

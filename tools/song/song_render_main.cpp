@@ -9,6 +9,7 @@
 
 #include "tools/song/song.h"
 #include "tools/song/song_levels.h"
+#include "tools/song/song_plan.h"
 #include "tools/song/song_render.h"
 
 namespace {
@@ -46,7 +47,6 @@ bool write_wav(const char* path, const std::vector<int16_t>& pcm) {
   return std::fclose(f) == 0;
 }
 
-constexpr double kPositionSeconds = 7.68;
 constexpr int32_t kShowPositions = 39;  // the show ends when the song reaches position 39
 
 // Per position: peak, RMS, side against mid and left against right; then the figures of
@@ -54,20 +54,20 @@ constexpr int32_t kShowPositions = 39;  // the show ends when the song reaches p
 void print_levels(const std::vector<int16_t>& pcm) {
   const double seconds = static_cast<double>(pcm.size()) / 2 / kRate;
   std::printf("position  peak dBFS  rms dBFS  side/mid dB  L-R dB\n");
-  for (int32_t position = 0; position * kPositionSeconds < seconds - 0.01; ++position) {
-    const double from = position * kPositionSeconds;
-    const StereoLevels l = stereo_levels(pcm, kRate, from, from + kPositionSeconds);
+  for (int32_t position = 0; position < kPlannedPositions; ++position) {
+    const double from = position_start_seconds(position);
+    const StereoLevels l = stereo_levels(pcm, kRate, from, position_start_seconds(position + 1));
     std::printf("%8d  %9.1f  %8.1f  %11.1f  %6.2f\n", position, l.peak_dbfs, l.rms_dbfs, l.side_to_mid_db,
                 l.left_dbfs - l.right_dbfs);
   }
-  const double show_end = kShowPositions * kPositionSeconds;
+  const double show_end = position_start_seconds(kShowPositions);
   const StereoLevels all = stereo_levels(pcm, kRate, 0, seconds);
   std::printf("length %.1f s  peak %.2f dBFS  rms %.1f dBFS  L-R %.2f dB\n", seconds, all.peak_dbfs, all.rms_dbfs,
               all.left_dbfs - all.right_dbfs);
   // 10 s windows over the whole show, and between the intro (positions 0-1) and the close.
   for (const auto& [first, last] : {std::pair{0, kShowPositions}, std::pair{2, 37}}) {
     double loudest = -200, quietest = 0;
-    for (double from = first * kPositionSeconds; from + 10 <= last * kPositionSeconds; from += 1) {
+    for (double from = position_start_seconds(first); from + 10 <= position_start_seconds(last); from += 1) {
       const double level = stereo_levels(pcm, kRate, from, from + 10).rms_dbfs;
       loudest = std::max(loudest, level);
       quietest = std::min(quietest, level);
@@ -75,6 +75,14 @@ void print_levels(const std::vector<int16_t>& pcm) {
     std::printf("10 s windows in positions %d-%d: %.1f to %.1f dBFS (range %.1f dB)\n", first, last - 1, quietest,
                 loudest, loudest - quietest);
   }
+  const double drop = position_start_seconds(20), drop_end = position_start_seconds(22);
+  const double mid = band_dbfs(pcm, kRate, drop, drop_end, 400, 1000);
+  std::printf("drop (positions 20-21): 30-150 Hz %.1f dB, 6-10 kHz %.1f dB against 400-1000 Hz at %.1f dBFS\n",
+              band_dbfs(pcm, kRate, drop, drop_end, 30, 150) - mid, band_dbfs(pcm, kRate, drop, drop_end, 6000, 10000) - mid,
+              mid);
+  std::printf("finale (34-36) against drop (20-21): %.1f dB\n",
+              stereo_levels(pcm, kRate, position_start_seconds(34), position_start_seconds(37)).rms_dbfs -
+                  stereo_levels(pcm, kRate, drop, drop_end).rms_dbfs);
   std::printf("last 100 ms before position %d: %.1f dBFS\n", kShowPositions,
               stereo_levels(pcm, kRate, show_end - 0.1, show_end).rms_dbfs);
 }

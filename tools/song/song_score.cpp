@@ -59,17 +59,20 @@ std::array<int32_t, 3> chord_pitches(const Chord& c, int32_t transpose) {
 
 // Stereo places (0 left, 255 right) and loudness of the parts: most of them sit well to
 // one side, balanced by another part on the other, so that the song is wide.
-constexpr uint8_t kClosedHatPan = 0xB8;
-constexpr uint8_t kOpenHatPan = 0x48;
+constexpr uint8_t kClosedHatPan = 0xD8;
+constexpr uint8_t kOpenHatPan = 0x28;
 // The third voice of a chord sits left in one bank, right in the other.
 constexpr uint8_t kPadPan[2][3] = {{0x10, 0xF0, 0x48}, {0xF0, 0x10, 0xB8}};
-constexpr uint8_t kLeadPan = 0x38;
-constexpr uint8_t kLayerPan = 0xC8;
+constexpr uint8_t kLeadPan = 0x30;
+constexpr uint8_t kLayerPan = 0xD0;
 constexpr uint8_t kEchoPan = 0xF0;
 constexpr uint8_t kEcho2Pan = 0x10;
-constexpr uint8_t kDoublePan = 0xA0;
+constexpr uint8_t kDoublePan = 0xD0;
 constexpr uint8_t kArpPan[2] = {0x18, 0xE8};
-constexpr int32_t kKickGain = 5, kSnareGain = 7, kHatGain = 6;  // volume per step of a drum digit
+// The root a little left, its octave and fifth to the right: the low end moves too.
+constexpr uint8_t kBassPan[3] = {0x68, 0xC0, 0xA8};
+constexpr uint8_t kShakerPan[2] = {0x18, 0xE8};
+constexpr int32_t kKickGain = 5, kSnareGain = 7, kHatGain = 8;  // volume per step of a drum digit
 
 struct DrumBar {
   const char* kick;
@@ -78,38 +81,41 @@ struct DrumBar {
 };
 
 // Hats leave gaps: off-beats and a few ghosts, never two rows in a row.
-DrumBar drum_bar(Drums style, int32_t bar, bool fill) {
+DrumBar drum_bar(Drums style, int32_t bar) {
   static const char* kSilent = "................";
-  DrumBar b{kSilent, kSilent, kSilent};
+  const bool odd = bar % 2 == 1;
   switch (style) {
-    case Drums::kNone: break;
-    case Drums::kTicks: b = {kSilent, kSilent, "..4...5...4...6."}; break;
-    case Drums::kVerse: b = {"9.......9.....7.", "....7.......7...", "..5...5...5...5."}; break;
-    case Drums::kFour: b = {"9...9...9...9...", "....8.......8...", "..6...6...6.3.e."}; break;
-    case Drums::kBreak: b = {"9.....9.9.....9.", "....9.......9..5", "..6.3...6.3...e."}; break;
-    case Drums::kHalf: b = {"9.........8.....", "........9.......", "..5.......5....."}; break;
-    case Drums::kLight: b = {"8.......8.......", "............6...", "..4.......5....."}; break;
-    case Drums::kBuild: b = {"9...9...9...9...", "....7.......7...", "..5...5...5...5."}; break;
+    case Drums::kNone: return {kSilent, kSilent, kSilent};
+    case Drums::kTicks: return {kSilent, kSilent, "..4...5...4...6."};
+    case Drums::kVerse: return {"9.......9.....7.", "....7.......7...", "..5...5...5...5."};
+    case Drums::kFour: return {"9...9...9...9...", "....8.......8...", "..6...6...6.3.e."};
+    case Drums::kSkip: return {odd ? "9...9...9..59..." : "9...9...9...9...", "....8.......8...", "..6...6.4...6.e."};
+    case Drums::kDrop: return {odd ? "9...9..69...9..." : "9...9...9...9.6.", "....9.......9...", "..7...7...7.3.f."};
+    case Drums::kPush: return {odd ? "9...9...9.7.9..." : "9...9...9...9..7", "....9.......9..5", "..7...7...7...g."};
+    case Drums::kChorus: return {odd ? "9...9...9...9.6." : "9...9...9...9...", "....9.......9...", "..6...6...6.4.f."};
+    case Drums::kAccent: {
+      // Doubles and a run of three, two rows apart, for flashes that differ.
+      static const char* kKick[4] = {"9...9...9...9...", "9...9...9.9.9...", "9...9...9...9...", "9...9...9...9..."};
+      static const char* kSnare[4] = {"....8.......8...", "....8.......8...", "....8.......8...", "....8...7.7.8..."};
+      return {kKick[bar], kSnare[bar], "..6...6...6...6."};
+    }
+    case Drums::kBreak: return {"9.....9.9.....9.", "....9.......9..5", "..6.3...6.3...e."};
+    case Drums::kHalf: return {"9.........8.....", "........9.......", "..5.......5....."};
+    case Drums::kLight: return {"8.......8.......", "............6...", "..4.......5....."};
+    case Drums::kBuild: return {"9...9...9...9...", "....7.......7...", "..5...5...5...5."};
     case Drums::kRoll: {
       static const char* kRoll[4] = {"6...6...6...6...", "6.6.6.7.7.7.7.7.", "7777777788888888",
                                      "8888999999999..."};
-      b = {bar < 3 ? "9...9...9...9..." : kSilent, kRoll[bar], bar < 2 ? "..5...5...5...5." : kSilent};
-      break;
+      return {bar < 3 ? "9...9...9...9..." : kSilent, kRoll[bar], bar < 2 ? "..5...5...5...5." : kSilent};
     }
-    case Drums::kHit:
-      if (bar == 0) b.kick = "9...............";
-      break;
-    case Drums::kLastHit:
-      if (bar == 2) b.kick = "7...............";
-      break;
+    case Drums::kRush: return {"9...9...9.......", "..5.5.6.7789....", kSilent};
+    case Drums::kHit: return {bar == 0 ? "9..............." : kSilent, kSilent, kSilent};
+    case Drums::kLastHit: return {bar == 2 ? "7..............." : kSilent, kSilent, kSilent};
   }
-  if (fill && bar == 3) {
-    b.kick = "9...9...9.....9.";
-    b.snare = "....8...6.7.8899";
-    b.hat = "..6...6.........";
-  }
-  return b;
+  return {kSilent, kSilent, kSilent};
 }
+
+constexpr DrumBar kFill = {"9...9...9.....9.", "....8...6.7.8899", "..6...6........."};
 
 const char* bass_bar(Bass style) {
   switch (style) {
@@ -118,6 +124,7 @@ const char* bass_bar(Bass style) {
     case Bass::kDrive: return "R..RO.R.R..RO.RF";
     case Bass::kHalf: return "R.......-.R...F.";
     case Bass::kStabs: return "R.....R.....R...";
+    case Bass::kPulse: return "R.RO.RR.R.RO.RRF";
     default: return nullptr;
   }
 }
@@ -139,23 +146,31 @@ void apply_level(XmPattern& p, int32_t level) {
       c.volume = volume_column((c.volume - 0x10) * level * kMasterPercent / 10000);
 }
 
+// The riser sample lasts two bars.
+constexpr int32_t kRiserRows = 32;
+
 class Composer {
  public:
   std::vector<XmPattern> patterns;
 
   void compose(int32_t position) {
     const PositionPlan& plan = kSongPlan[position];
-    XmPattern& p = patterns.emplace_back(kSongRows, kSongChannels);
+    XmPattern& p = patterns.emplace_back(plan.rows, kSongChannels);
     for (const Carried& c : carried_) p.at(c.row, c.channel) = c.cell;
     carried_.clear();
     drums(p, plan);
+    shaker(p, plan);
     bass(p, plan);
     pad(p, plan);
     lead(p, plan);
     arp(p, plan);
     if (plan.crash) p.at(0, kChFx) = {kDrumNote, kCrash, volume_column(36), 0, 0};
-    if (plan.riser) p.at(32, kChFx) = {kDrumNote, kRiser, volume_column(44), 0, 0};
-    apply_level(p, plan.level);
+    if (plan.riser) place_riser(position);
+  }
+
+  void apply_levels() {
+    for (size_t position = 0; position < patterns.size(); ++position)
+      apply_level(patterns[position], kSongPlan[position].level);
   }
 
  private:
@@ -168,21 +183,43 @@ class Composer {
   int32_t pad_bank_ = 0;
   bool lead_sounding_ = false;
 
+  // The riser ends as the position does; in a short position it starts in the one before.
+  void place_riser(int32_t position) {
+    int32_t at = kSongPlan[position].rows - kRiserRows;
+    size_t in = static_cast<size_t>(position);
+    if (at < 0 && position > 0) at += patterns[--in].rows;
+    patterns[in].at(std::max(at, 0), kChFx) = {kDrumNote, kRiser, volume_column(44), 0, 0};
+  }
+
+  static void drum_row(XmPattern& p, int32_t row, char kick, char snare, char hat) {
+    if (kick != '.') p.at(row, kChKick) = {kDrumNote, kKick, volume_column((kick - '0') * kKickGain), 0, 0};
+    if (snare != '.') p.at(row, kChSnare) = {kDrumNote, kSnare, volume_column((snare - '0') * kSnareGain), 0, 0};
+    if (hat >= '1' && hat <= '9')
+      p.at(row, kChHat) = {kDrumNote, kClosedHat, volume_column((hat - '0') * kHatGain), kSetPanning, kClosedHatPan};
+    if (hat >= 'a' && hat <= 'i')
+      p.at(row, kChHat) = {kDrumNote, kOpenHat, volume_column((hat - 'a' + 1) * kHatGain), kSetPanning, kOpenHatPan};
+  }
+
+  // Bars from row 0; a fill takes the last 16 rows, so that it leads into the next
+  // position even when this one is short; a crack is three snares on consecutive rows.
   static void drums(XmPattern& p, const PositionPlan& plan) {
-    for (int32_t bar = 0; bar < 4; ++bar) {
-      const DrumBar b = drum_bar(plan.drums, bar, plan.fill);
-      for (int32_t step = 0; step < 16; ++step) {
-        const int32_t row = bar * 16 + step;
-        if (b.kick[step] != '.')
-          p.at(row, kChKick) = {kDrumNote, kKick, volume_column((b.kick[step] - '0') * kKickGain), 0, 0};
-        if (b.snare[step] != '.')
-          p.at(row, kChSnare) = {kDrumNote, kSnare, volume_column((b.snare[step] - '0') * kSnareGain), 0, 0};
-        const char h = b.hat[step];
-        if (h >= '1' && h <= '9')
-          p.at(row, kChHat) = {kDrumNote, kClosedHat, volume_column((h - '0') * kHatGain), kSetPanning, kClosedHatPan};
-        if (h >= 'a' && h <= 'i')
-          p.at(row, kChHat) = {kDrumNote, kOpenHat, volume_column((h - 'a' + 1) * kHatGain), kSetPanning, kOpenHatPan};
-      }
+    const int32_t fill_from = plan.fill ? plan.rows - 16 : plan.rows;
+    for (int32_t row = 0; row < plan.rows; ++row) {
+      const DrumBar b = row >= fill_from ? kFill : drum_bar(plan.drums, row / 16);
+      const int32_t step = row >= fill_from ? row - fill_from : row % 16;
+      drum_row(p, row, b.kick[step], b.snare[step], b.hat[step]);
+    }
+    if (plan.crack_row >= 0)
+      for (int32_t i = 0; i < 3; ++i) drum_row(p, plan.crack_row + i, i == 0 ? '9' : '.', static_cast<char>('9' - i), '.');
+  }
+
+  // Sixteenths, accented on the off-beat eighths, alternating a little from side to side.
+  static void shaker(XmPattern& p, const PositionPlan& plan) {
+    if (plan.shaker_volume == 0) return;
+    for (int32_t row = 0; row < plan.rows; ++row) {
+      const int32_t step = row % 4;
+      const int32_t volume = plan.shaker_volume * (step == 2 ? 4 : step == 0 ? 2 : 3) / 4;
+      p.at(row, kChShaker) = {kDrumNote, kShaker, volume_column(volume), kSetPanning, kShakerPan[row % 2]};
     }
   }
 
@@ -192,31 +229,33 @@ class Composer {
       p.at(0, kChBass).note = kKeyOff;
       return;
     }
-    for (int32_t bar = 0; bar < 4; ++bar) {
-      const uint8_t root = place(plan.chords[bar].root + plan.transpose, 25);
-      for (int32_t step = 0; step < 16; ++step) {
-        const int32_t row = bar * 16 + step;
-        if (row >= plan.release_row) break;
-        XmCell& c = p.at(row, kChBass);
-        switch (pattern[step]) {
-          case 'R': c = {root, kBass, volume_column(faded(36, row, plan)), 0, 0}; break;
-          case 'O': c = {static_cast<uint8_t>(root + 12), kBass, volume_column(faded(30, row, plan)), 0, 0}; break;
-          case 'F': c = {static_cast<uint8_t>(root + 7), kBass, volume_column(faded(32, row, plan)), 0, 0}; break;
-          case '-': c.note = kKeyOff; break;
-          default:
-            if (row % 2 == 0 && row + 16 > plan.release_row) c.volume = volume_column(faded(36, row, plan));
-            break;
-        }
+    const int32_t v = plan.bass_volume;
+    const int32_t end = std::min(plan.rows, plan.release_row);
+    for (int32_t row = 0; row < end; ++row) {
+      const uint8_t root = place(plan.chords[row / 16].root + plan.transpose, 25);
+      XmCell& c = p.at(row, kChBass);
+      switch (pattern[row % 16]) {
+        case 'R': c = {root, kBass, volume_column(faded(v, row, plan)), kSetPanning, kBassPan[0]}; break;
+        case 'O':
+          c = {static_cast<uint8_t>(root + 12), kBass, volume_column(faded(v * 5 / 6, row, plan)), kSetPanning, kBassPan[1]};
+          break;
+        case 'F':
+          c = {static_cast<uint8_t>(root + 7), kBass, volume_column(faded(v * 8 / 9, row, plan)), kSetPanning, kBassPan[2]};
+          break;
+        case '-': c.note = kKeyOff; break;
+        default:
+          if (row % 2 == 0 && row + 16 > plan.release_row) c.volume = volume_column(faded(v, row, plan));
+          break;
       }
     }
-    if (plan.release_row < kSongRows) p.at(plan.release_row, kChBass).note = kKeyOff;
+    if (plan.release_row < plan.rows) p.at(plan.release_row, kChBass).note = kKeyOff;
   }
 
   void pad(XmPattern& p, const PositionPlan& plan) {
     if (plan.pad == Pad::kNone || plan.pad == Pad::kStabs) release_pad(p, 0);
     if (plan.pad == Pad::kNone) return;
     if (plan.pad == Pad::kStabs) {
-      for (int32_t row = 0; row < kSongRows; ++row) {
+      for (int32_t row = 0; row < plan.rows; ++row) {
         if (row % 16 % 6 != 0) continue;
         const auto pitches = chord_pitches(plan.chords[row / 16], plan.transpose);
         for (int32_t v = 0; v < 3; ++v)
@@ -225,7 +264,7 @@ class Composer {
       }
       return;
     }
-    for (int32_t row = 0; row < plan.release_row; ++row) {
+    for (int32_t row = 0; row < std::min(plan.rows, plan.release_row); ++row) {
       int32_t volume = faded(plan.pad_volume, row, plan);
       if (plan.pad == Pad::kFadeIn && row < 32) volume = plan.pad_volume * row / 32;
       if (row % 16 == 0) {
@@ -245,7 +284,7 @@ class Composer {
       }
       for (int32_t v = 0; v < 3; ++v) p.at(row, kChPad + 3 * pad_bank_ + v).volume = volume_column(volume);
     }
-    if (plan.release_row < kSongRows) release_pad(p, plan.release_row);
+    if (plan.release_row < plan.rows) release_pad(p, plan.release_row);
   }
 
   // Lets the sounding chord fade out from `row` on.
@@ -257,7 +296,7 @@ class Composer {
 
   // The melody on the left, a thinner voice doubling it on the right, its echoes (three
   // rows later on the right, six rows later on the left, softer each time) and, in the
-  // finale (a tone higher, four to the floor), its lower octave.
+  // finale (a tone higher, pushed drums), its lower octave.
   void lead(XmPattern& p, const PositionPlan& plan) {
     if (!plan.melody) {
       if (lead_sounding_) {
@@ -268,9 +307,9 @@ class Composer {
       return;
     }
     const auto steps = parse_melody(plan.melody, plan.transpose);
-    const bool finale = plan.transpose != 0 && plan.drums == Drums::kFour;
+    const bool finale = plan.drums == Drums::kPush;
     const int32_t v = plan.lead_volume;
-    for (int32_t row = 0; row < kSongRows; ++row) {
+    for (int32_t row = 0; row < plan.rows; ++row) {
       const uint8_t n = steps[static_cast<size_t>(row)];
       if (!n) continue;
       lead_sounding_ = n != kKeyOff;
@@ -278,8 +317,8 @@ class Composer {
                       uint8_t instrument = kLead) {
         const XmCell c = n == kKeyOff ? XmCell{kKeyOff, 0, 0, 0, 0}
                                       : XmCell{pitch, instrument, volume_column(volume), kSetPanning, pan};
-        if (at < kSongRows) p.at(at, channel) = c;
-        else carried_.push_back({at - kSongRows, channel, c});
+        if (at < plan.rows) p.at(at, channel) = c;
+        else carried_.push_back({at - plan.rows, channel, c});
       };
       note(row, kChLead, n, v * 7 / 8, kLeadPan);
       note(row, kChLayer, n, v * 3 / 8, kLayerPan, kLeadLayer);
@@ -295,7 +334,7 @@ class Composer {
     if (plan.arp == Arp::kNone) return;
     const int32_t lowest = plan.arp == Arp::kHigh ? 73 : 61;
     const int32_t first_row = plan.pad == Pad::kFadeIn ? 32 : 0;
-    for (int32_t row = first_row; row < plan.release_row - 8; ++row) {
+    for (int32_t row = first_row; row < std::min(plan.rows, plan.release_row - 8); ++row) {
       const int32_t step = row % 16;
       if (plan.arp == Arp::kEighths && step % 2) continue;
       const auto pitches = chord_pitches(plan.chords[row / 16], plan.transpose);
@@ -317,5 +356,6 @@ class Composer {
 std::vector<XmPattern> compose_song_patterns() {
   Composer composer;
   for (int32_t position = 0; position < kSongPositions; ++position) composer.compose(position);
+  composer.apply_levels();
   return std::move(composer.patterns);
 }

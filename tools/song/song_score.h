@@ -1,6 +1,7 @@
 #pragma once
-// The score of the song: one 64-row pattern per order position, 16 rows a bar in 4/4,
-// written from a plan of sections (chords, drums, bass, pad, melody, arpeggio, effects).
+// The score of the song: one pattern per order position (most of them 64 rows), 16 rows a
+// bar in 4/4, written from a plan of sections (chords, drums, bass, pad, melody, arpeggio,
+// effects).
 #include <cstdint>
 #include <vector>
 
@@ -20,11 +21,12 @@ enum SongChannel : int32_t {
   kChArp = 15,
   kChFx = 16,
   kChSync = 17,
-  kSongChannels = 18,
+  kChShaker = 18,
+  kSongChannels = 19,
 };
 
 constexpr int32_t kSongPositions = 40;
-constexpr int32_t kSongRows = 64;
+constexpr int32_t kSongRows = 64;  // the longest pattern
 
 // The patterns of positions 0..39, without sync marks.
 std::vector<XmPattern> compose_song_patterns();
