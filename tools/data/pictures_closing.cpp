@@ -19,52 +19,79 @@ static void make_palettes(DataSet& set) {
   }
   Palette& quarter = set.palettes["pal_suatana/4"];  // how the divided text line is seen
   for (int32_t i = 0; i < 768; ++i) quarter.rgb[i] = banks.rgb[(i / 3 >> 2) * 3 + i % 3];
+  // Low half: the steady sunburst. High half (the colours skynat2 brings, the half a flash
+  // brightens): night blue rising through violet and pink to gold and white, for the sky
+  // and for the ball, the floor and the words that light up on the beat.
   fill_gradient(set.palettes["pal_funkade2"], {{0, hex(0x000000)}, {30, hex(0x240a3c)}, {70, hex(0xd2286e)},
-                                               {100, hex(0xff9632)}, {127, hex(0xfff0c8)}, {128, hex(0x020414)},
-                                               {160, hex(0x0a1446)}, {195, hex(0x3c3c8c)}, {225, hex(0xa08cc8)},
-                                               {250, hex(0xffe6f0)}, {255, hex(0xffffff)}});
+                                               {100, hex(0xff9632)}, {127, hex(0xfff0c8)}, {128, hex(0x02030c)},
+                                               {145, hex(0x0a1040)}, {165, hex(0x1c2878)}, {182, hex(0x50309a)},
+                                               {198, hex(0xb02c8c)}, {214, hex(0xff4a6a)}, {228, hex(0xff8c3c)},
+                                               {242, hex(0xffd264)}, {255, hex(0xfffff0)}});
   fill_gradient(set.palettes["pal_txt3"], {{0, hex(0x000000)}, {128, hex(0x0a5a1e)}, {255, hex(0xb4ffb4)}});
 }
 
+// The ordered-dither threshold of pixel (x, y), in 0..1: 64 levels in an 8 x 8 tile.
+static float dither_threshold(int32_t x, int32_t y) {
+  int32_t level = 0;
+  for (int32_t bit = 0; bit < 3; ++bit) level = (level << 2) | (((x ^ y) >> bit & 1) << 1) | (y >> bit & 1);
+  return (static_cast<float>(level) + 0.5f) / 64.0f;
+}
+
 // Banks of cloud drifting past, and at the foot, where the picture comes to rest, a full
-// moon that the clouds cross. The show averages the picture with what lies beneath, so
-// each part keeps a range of its own: cloud edges dark (a small step from the scene
-// below), cloud bodies light, the moon brightest. The noise has no period within the
+// moon the clouds cross and a beam of light under the saucer. The show averages the
+// picture with what lies beneath and leaves index 0 alone, so a soft edge is a thinning
+// of drawn pixels (an ordered dither down to none): cloud edges, the picture's sides and
+// top, and the moon's dark halo fade out that way. Where drawn, cloud edges sit near the
+// scene's middle grey and cloud cores are bright. The noise has no period within the
 // picture, so no cloud comes back.
 static void make_cloud_tower(DataSet& set) {
   Layer pic(256, 500);
   const float mx = 218.0f, my = 342.0f, mr = 25.0f;  // on screen at (282, 42) once at rest
+  const float beam_x = 92.0f, beam_top = 434.0f;       // under the saucer, over the background's seam
   for (int32_t y = 0; y < 500; ++y)
     for (int32_t x = 0; x < 256; ++x) {
-      const float fx = x + 0.5f, fy = y + 0.5f;
-      // A dark halo halves the scene next to the moon, so the moon stands out of it; it
-      // greys outward to meet the scene's middle tones at its rim.
-      const float moon_d = std::hypot(fx - mx, fy - my);
-      if (moon_d < mr + 22.0f) {
-        pic.value.at(x, y) = 0.02f + 0.36f * smoothstep(mr + 2.0f, mr + 22.0f, moon_d);
-        pic.mask.at(x, y) = 1.0f;
-      }
-      const float moon_in = disc(fx, fy, mx, my, mr - 1.0f, mr);
-      if (moon_in > 0.5f) {
-        const float craters = fbm(fx / 9.0f, fy / 9.0f, 64, 3, 133);
-        const float limb = std::hypot(fx - mx, fy - my) / mr;
-        pic.value.at(x, y) = clamp01(0.97f - 0.1f * smoothstep(0.55f, 0.7f, craters) - 0.08f * limb * limb);
-        pic.mask.at(x, y) = 1.0f;
-      }
-      // Banks: wide, flat shapes, thinning out toward the picture's sides.
+      const float fx = x + 0.5f, fy = y + 0.5f, threshold = dither_threshold(x, y);
+      float value = 0.0f, cover = 0.0f;
+      // Banks: wide, flat shapes, thinning out toward the picture's sides and top and
+      // clearing around the moon and the beam.
       const float n = fbm(fx / 72.0f, fy / 34.0f, 64, 5, 131);
-      const float side = smoothstep(0.0f, 36.0f, std::min(fx, 256.0f - fx));
-      const float thin = 0.06f * std::sin(fy / 61.0f) + 0.05f * smoothstep(250.0f, 400.0f, fy);
-      // The sky clears around the moon but for one thin bank across its lower half.
-      const float near = smoothstep(mr + 30.0f, mr + 6.0f, moon_d);
-      const float band = (1.0f - smoothstep(2.0f, 9.0f, std::fabs(fy - my - 12.0f - 3.0f * std::sin(fx / 21.0f)))) *
-                         smoothstep(0.35f, 0.55f, n);
-      const float cover =
-          smoothstep(0.5f + thin, 0.68f + thin, n * (0.75f + 0.25f * side)) * (1.0f - near) + near * band;
-      if (cover <= 0.02f) continue;
-      const float lit = clamp01(0.5f + 6.0f * (n - fbm(fx / 72.0f, (fy + 5.0f) / 34.0f, 64, 5, 131)));
-      const float cloud = mix(0.34f, 0.6f + 0.25f * lit, cover);
-      pic.value.at(x, y) = moon_in > 0.5f ? mix(pic.value.at(x, y), cloud, smoothstep(0.05f, 0.5f, cover)) : cloud;
+      const float moon_d = std::hypot(fx - mx, fy - my);
+      const float envelope = smoothstep(0.0f, 44.0f, std::min(fx, 256.0f - fx)) * smoothstep(0.0f, 40.0f, fy) *
+                             smoothstep(mr + 8.0f, mr + 40.0f, moon_d) *
+                             (1.0f - 0.8f * smoothstep(440.0f, 470.0f, fy) * (1.0f - smoothstep(30.0f, 60.0f, std::fabs(fx - beam_x))));
+      // Near the sides and the top the banks shrink away rather than thin out.
+      const float thin = 0.05f * std::sin(fy / 61.0f) + 0.04f * smoothstep(250.0f, 400.0f, fy) + 0.3f * (1.0f - envelope);
+      const float cloud = smoothstep(0.5f + thin, 0.54f + thin, n) * smoothstep(0.0f, 6.0f, std::min(fx, 256.0f - fx));
+      if (cloud > 0.0f) {
+        const float lit = clamp01(0.5f + 6.0f * (n - fbm(fx / 72.0f, (fy + 5.0f) / 34.0f, 64, 5, 131)));
+        const float core = smoothstep(0.52f + thin, 0.7f + thin, n);
+        value = mix(0.34f, 0.74f + 0.26f * lit, core);
+        cover = cloud;
+      }
+      // The beam: a widening cone of light, brightest along its middle.
+      const float half_width = 5.0f + 0.38f * (fy - beam_top);
+      if (fy > beam_top - 8.0f) {
+        const float across = std::fabs(fx - beam_x) / std::max(half_width, 1.0f);
+        const float beam = (1.0f - smoothstep(0.55f, 1.0f, across)) * smoothstep(beam_top - 8.0f, beam_top + 10.0f, fy);
+        if (beam > cover) {
+          value = mix(0.62f, 0.98f, (1.0f - smoothstep(0.0f, 0.6f, across))) - 0.08f * std::sin(fx * 0.9f) * across;
+          cover = beam;
+        }
+      }
+      // The moon in a dark halo that halves the scene beside it, so the moon stands out.
+      if (moon_d < mr + 20.0f) {
+        const float halo = 1.0f - smoothstep(mr + 8.0f, mr + 20.0f, moon_d);
+        if (halo > cover) value = 0.04f, cover = halo;
+        if (disc(fx, fy, mx, my, mr - 1.0f, mr) > 0.5f) {
+          const float craters = fbm(fx / 9.0f, fy / 9.0f, 64, 3, 133);
+          const float limb = moon_d / mr;
+          const float face = clamp01(0.98f - 0.1f * smoothstep(0.55f, 0.7f, craters) - 0.08f * limb * limb);
+          value = mix(face, value, 0.7f * smoothstep(0.3f, 1.0f, cloud));  // a bank passing over it
+          cover = 1.0f;
+        }
+      }
+      if (cover <= threshold) continue;
+      pic.value.at(x, y) = value;
       pic.mask.at(x, y) = 1.0f;
     }
   set.add_picture("skynat5.pcx", pic.value, 1, 255, "grey", &pic.mask);
@@ -104,19 +131,33 @@ static void make_text_line(DataSet& set) {
   set.add_picture("agenta.pcx", pic.value, 16, 255, "pal_suatana/4", &pic.mask);
 }
 
-// Sunburst, a disco ball and a checkered floor in the low half of pal_funkade2.
+// The indices of a picture whose `flashing` pixels take the palette's high half (128-255,
+// the half a flash brightens) and the others its steady low half (1-127).
+static std::vector<uint8_t> split_halves(const Field& value, const Field& flashing) {
+  const std::vector<uint8_t> steady = quantise(value, 1, 127), lit = quantise(value, 128, 255);
+  std::vector<uint8_t> px(steady.size());
+  for (size_t i = 0; i < px.size(); ++i) px[i] = flashing.v[i] >= 0.5f ? lit[i] : steady[i];
+  return px;
+}
+
+// A steady sunburst in the low half of pal_funkade2; the disco ball, its cord and the
+// checkered floor in the high half, so every flash lights them up.
 static void make_disco(DataSet& set) {
-  Field v(320, 200);
+  Field v(320, 200), flashing(320, 200);
   for (int32_t y = 0; y < 200; ++y)
     for (int32_t x = 0; x < 320; ++x) {
       const float fx = x + 0.5f, fy = y + 0.5f;
       const float a = std::atan2(fy - 70.0f, fx - 60.0f);
       float value = 0.22f + 0.16f * (std::cos(a * 24.0f) > 0.0f ? 1.0f : 0.0f) - 0.1f * clamp01(fy / 200.0f);
+      bool lit = false;
       if (fy > 130.0f) {
         const float depth = 40.0f / (fy - 122.0f);
         const float u = (fx - 160.0f) * depth / 12.0f, w = depth * 6.0f;
         const bool check = (static_cast<int32_t>(std::floor(u)) + static_cast<int32_t>(std::floor(w))) & 1;
-        value = (check ? 0.62f : 0.12f) * (0.55f + 0.45f * clamp01((fy - 130.0f) / 70.0f));
+        const float near = clamp01((fy - 130.0f) / 70.0f);
+        value = check ? 0.5f + 0.25f * near : 0.06f + 0.06f * near;
+        if (fy < 133.0f) value = 0.85f;  // the horizon's glowing edge
+        lit = true;
       }
       const float ball = sphere_shade(fx, fy, 60.0f, 70.0f, 38.0f);
       if (ball > 0.0f) {
@@ -125,15 +166,17 @@ static void make_disco(DataSet& set) {
         const float lat = std::asin(clamp01(std::fabs(ny)) * (ny < 0 ? -1.0f : 1.0f)) * 8.0f;
         const bool grout = std::fabs(lon - std::round(lon)) < 0.12f || std::fabs(lat - std::round(lat)) < 0.12f;
         const float tile = hash01(static_cast<int32_t>(std::floor(lon)) + 9, static_cast<int32_t>(std::floor(lat)) + 9, 141);
-        value = grout ? 0.1f : clamp01(ball * (0.6f + 0.6f * tile));
+        value = grout ? 0.1f : clamp01(0.3f + ball * (0.35f + 0.55f * tile));
+        lit = true;
       }
-      if (std::fabs(fx - 60.0f) < 1.0f && fy < 32.0f) value = 0.5f;
+      if (std::fabs(fx - 60.0f) < 1.0f && fy < 32.0f) value = 0.6f, lit = true;
       v.at(x, y) = clamp01(value);
+      flashing.at(x, y) = lit ? 1.0f : 0.0f;
     }
-  set.add_picture("funkade2.pcx", v, 1, 127, "pal_funkade2");
+  set.add_indices("funkade2.pcx", 320, 200, split_halves(v, flashing), "pal_funkade2");
 }
 
-// Five words, one in each band that a reveal step uncovers.
+// Five words, gold on a dark rim, one in each band that a reveal step uncovers.
 static void make_poster(DataSet& set) {
   struct Band {
     int32_t top, bottom;
@@ -143,9 +186,10 @@ static void make_poster(DataSet& set) {
   Layer pic(216, 200);
   for (const Band& band : bands) {
     const Field ink = fit_text(Typeface::sans_bold, band.word, 200, band.bottom - band.top - 8);
-    place_centred(pic, bevelled_text(ink, 0.5f, 1.0f, 0.06f, 2.0f, 4.0f), 108, (band.top + band.bottom) / 2);
+    place_centred(pic, bevelled_text(ink, 0.72f, 1.0f, 0.08f, 2.0f, 4.0f), 108, (band.top + band.bottom) / 2);
   }
-  set.add_picture("funktek.pcx", pic.value, 1, 127, "pal_funkade2", &pic.mask);
+  // In the high half, with the ball and the floor: the words light up on every flash.
+  set.add_picture("funktek.pcx", pic.value, 128, 255, "pal_funkade2", &pic.mask);
 }
 
 // A night sky hanging from the top, with a moon and a ragged cloud edge at its foot.
@@ -160,7 +204,7 @@ static void make_night_sky(DataSet& set) {
       if (fy > edge) continue;
       float value = mix(0.06f, 0.5f, std::pow(fy / 600.0f, 1.5f));
       value = std::max(value, stars.at(x, y) * clamp01(1.2f - fy / 500.0f));
-      value = std::max(value, sphere_shade(fx, fy, 230.0f, 110.0f, 36.0f) > 0.0f ? 0.6f + 0.4f * fbm(fx / 12.0f, fy / 12.0f, 32, 3, 153) : 0.0f);
+      value = std::max(value, sphere_shade(fx, fy, 230.0f, 110.0f, 36.0f) > 0.0f ? 0.84f + 0.16f * fbm(fx / 12.0f, fy / 12.0f, 32, 3, 153) : 0.0f);
       value += 0.12f * disc(fx, fy, 230.0f, 110.0f, 30.0f, 90.0f) * (1.0f - disc(fx, fy, 230.0f, 110.0f, 35.0f, 37.0f));
       const float cloud = fbm(fx / 70.0f, fy / 30.0f, 5, 5, 154) * smoothstep(380.0f, edge, fy);
       if (cloud > 0.3f) value = std::max(value, 0.35f + 0.9f * (cloud - 0.3f));
