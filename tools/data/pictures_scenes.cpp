@@ -1,6 +1,7 @@
-// Effects 7 to 11: the dusk picture and the rising water (pal_zumpa_ed), the ring
+// Effects 7 to 11: the dusk picture and the rising water (pal_zumpa_ed), the petal
 // tunnel texture (pal_kukka), the deco backdrop and gold map (pal_sexy), the clouds
 // (pal_pilvee) and the rings-and-rays texture (pal_psyka).
+#include <algorithm>
 #include <cmath>
 
 #include "tools/data/art.h"
@@ -88,18 +89,27 @@ static void make_water(DataSet& set) {
   set.add_picture("blueb1.pcx", pic.value, 129, 255, "pal_zumpa_ed", &pic.mask);
 }
 
-// Rings for the twin tunnel: the columns run along the depth, so each ring of the tile
-// streams out of both centres, and the tunnel's combined coordinates draw their overlap.
-// Every row is the same: the combined angle jumps wherever a centre's angle changes
-// sign, and rows that differed would cut those jumps into seams. The profile repeats
-// every 32 columns, so the combined depth's jumps by 32 or more fall on the same ring.
-static Field ring_tile() {
+// Petals for the twin tunnel: the columns run along the depth and the rows around the
+// angle, so each 32 x 32 cell is one petal, rings of them around both centres and spokes
+// out of them. Where a centre's angle changes sign the combined angle jumps by a multiple
+// of 256 and, interpolated over a cell, steps 32 rows a pixel: with a pattern that repeats
+// every 32 rows those steps land on the same texel and the jumps leave no seam. The same
+// holds for jumps of the combined depth by multiples of 32 along the columns.
+static Field petal_tile() {
   Field v(256, 256);
-  for (int32_t x = 0; x < 256; ++x) {
-    const float wave = 0.5f + 0.5f * std::cos(kTwoPi * float(x) / 32.0f);
-    const float value = clamp01(0.3f + 0.4f * wave + 0.3f * std::pow(wave, 10.0f));
-    for (int32_t y = 0; y < 256; ++y) v.at(x, y) = value;
-  }
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      const float across = (float(x & 31) - 15.5f) / 15.0f;
+      const float around = (float(y & 31) - 15.5f) / 13.0f;
+      // A petal: an egg, wide at its outer end, with a bright vein down its middle.
+      const float e = std::hypot(across, around * (1.25f - 0.3f * across));
+      const float petal = 1.0f - smoothstep(0.7f, 1.0f, e);
+      const float vein = std::pow(1.0f - std::min(1.0f, std::fabs(around) * 4.0f), 2.0f) * petal;
+      const float glow = 0.5f + 0.5f * std::cos(kTwoPi * float(x) / 32.0f);
+      v.at(x, y) = 0.4f + 0.1f * glow + 0.36f * petal * (1.0f - 0.5f * e * e) + 0.16f * vein;
+    }
+  const float top = *std::max_element(v.v.begin(), v.v.end());
+  for (float& f : v.v) f /= top;  // the brightest vein takes the palette's last entry
   return v;
 }
 
@@ -178,7 +188,7 @@ void add_scene_pictures(DataSet& set) {
   make_palettes(set);
   make_dusk(set);
   make_water(set);
-  set.add_picture("kukka.pcx", ring_tile(), 1, 255, "pal_kukka");
+  set.add_picture("kukka.pcx", petal_tile(), 1, 255, "pal_kukka");
   make_deco(set);
   set.add_picture("gold1.pcx", gold_map(), 132, 255, "pal_sexy");
   set.add_picture("pilvee.pcx", clouds(), 0, 255, "pal_pilvee");

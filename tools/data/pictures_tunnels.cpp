@@ -49,7 +49,8 @@ static Field energy_bands() {
   return v;
 }
 
-// A slit sun over a city skyline; the sky is 0 so the tunnel shows through.
+// A slit sun over a city skyline; the sky is 0 so the tunnel shows through. The sun stays
+// orange and the windows pale gold, below the white of the lightning that crosses them.
 static void make_city(DataSet& set) {
   Layer pic(320, 200);
   for (int32_t y = 0; y < 200; ++y)
@@ -57,7 +58,7 @@ static void make_city(DataSet& set) {
       const float sun = disc(float(x), float(y), 160.0f, 118.0f, 70.0f, 71.5f);
       const bool slit = y > 100 && std::fmod(float(y), 10.0f) < (y - 100) / 14.0f;
       if (sun > 0.5f && !slit) {
-        pic.value.at(x, y) = mix(1.0f, 0.55f, clamp01((y - 48.0f) / 110.0f));
+        pic.value.at(x, y) = mix(0.74f, 0.42f, clamp01((y - 48.0f) / 110.0f));
         pic.mask.at(x, y) = 1.0f;
       }
     }
@@ -70,7 +71,7 @@ static void make_city(DataSet& set) {
         const bool window = ((c - x) % 5 >= 2) && ((y - top) % 7 >= 3) && c > x + 1 && c < x + width - 2 &&
                             hash01(c / 5, y / 7, 78 + b) > 0.55f;
         const float edge = (c == x || y == top) ? 0.05f : 0.0f;
-        pic.value.at(c, y) = window ? 0.85f : 0.03f + edge + 0.04f * float(y - top) / 80.0f;
+        pic.value.at(c, y) = window ? 0.78f : 0.03f + edge + 0.04f * float(y - top) / 80.0f;
         pic.mask.at(c, y) = 1.0f;
       }
     x += width + 1;
@@ -78,10 +79,11 @@ static void make_city(DataSet& set) {
   set.add_picture("zumpa21.pcx", pic.value, 129, 255, "pal_zumpa21", &pic.mask);
 }
 
-// A ringed planet and two moons, in the cool bank.
+// A ringed planet and two moons, in the cool bank short of its palest entries (the
+// lightning's white must stand out on it). Its top stays below the title's rows.
 static void make_planet(DataSet& set) {
   Layer pic(320, 200);
-  const float cx = 110.0f, cy = 96.0f, r = 58.0f;
+  const float cx = 110.0f, cy = 118.0f, r = 58.0f;
   for (int32_t y = 0; y < 200; ++y)
     for (int32_t x = 0; x < 320; ++x) {
       const float fx = x + 0.5f, fy = y + 0.5f;
@@ -97,21 +99,27 @@ static void make_planet(DataSet& set) {
         value = clamp01(body + bands);
       }
       if (ring && (front || body <= 0.0f)) value = 0.45f + 0.4f * clamp01(1.0f - std::fabs(e - 0.9f) * 5.0f);
-      const float moon1 = sphere_shade(fx, fy, 250.0f, 60.0f, 16.0f);
+      const float moon1 = sphere_shade(fx, fy, 262.0f, 84.0f, 16.0f);
       const float moon2 = sphere_shade(fx, fy, 282.0f, 150.0f, 9.0f);
       if (moon1 > 0.0f) value = moon1;
       if (moon2 > 0.0f) value = moon2;
       if (value >= 0.0f) pic.value.at(x, y) = value, pic.mask.at(x, y) = 1.0f;
     }
-  set.add_picture("zmp3.pcx", pic.value, 12, 127, "pal_zumpa21", &pic.mask);
+  set.add_picture("zmp3.pcx", pic.value, 12, 110, "pal_zumpa21", &pic.mask);
 }
 
+// The title of the swirl's second half, in the top left corner: the planet sinks below
+// it and the small tunnel turns to its right. Every fourth row of the letters is left
+// open, so the tunnel streams through them and the title never stands still.
 static void make_tunnel_text(DataSet& set) {
   Layer pic(320, 200);
-  const Layer into = outlined_text(fit_text(Typeface::sans_bold, "INTO THE", 150, 26), 1.0f, 0.8f, 0.02f, 2.0f);
-  const Layer swirl = bevelled_text(fit_text(Typeface::serif_bold, "SPIRAL", 200, 50), 0.6f, 1.0f, 0.02f, 2.5f, 5.0f);
-  place(pic, into, 10, 116);
-  place(pic, swirl, 6, 140);
+  const Layer into = outlined_text(fit_text(Typeface::sans_bold, "INTO THE", 110, 13, 1), 1.0f, 0.85f, 0.02f, 2.0f);
+  Layer spiral = outlined_text(fit_text(Typeface::title, "SPIRAL", 180, 34, 3), 1.0f, 0.6f, 0.02f, 2.0f);
+  for (int32_t y = 0; y < spiral.mask.h; ++y)
+    for (int32_t x = 0; x < spiral.mask.w; ++x)
+      if (y % 4 == 3 && spiral.value.at(x, y) > 0.3f) spiral.mask.at(x, y) = 0.0f;
+  place(pic, into, 6, 3);
+  place(pic, spiral, 6, 17);
   set.add_picture("vurtxt.pcx", pic.value, 128, 255, "pal_zumpa21", &pic.mask);
 }
 
@@ -143,12 +151,22 @@ static Field gold_ball_map() {
   return v;
 }
 
-// A smooth rolling field that tiles and spans the whole ramp.
-static Field rolling_hills() {
+// Broad hills under five crossing wave trains some 36 texels long: swells and hollows at
+// every scale the box's background shows, from the few texels of its first zoom to the
+// full tile, whose slopes stay smooth enough to bend the clouds seen through them. The
+// waves' whole numbers of cycles over the tile keep it seamless.
+static Field swell_field() {
+  const int32_t waves[5][2] = {{7, 0}, {2, 7}, {-6, 4}, {-6, -4}, {2, -7}};
   Field v(256, 256);
   for (int32_t y = 0; y < 256; ++y)
-    for (int32_t x = 0; x < 256; ++x) v.at(x, y) = fbm(x / 64.0f, y / 64.0f, 4, 3, 123);
-  blur(v, 3, 2, true);
+    for (int32_t x = 0; x < 256; ++x) {
+      const float drift = 1.5f * fbm(x / 64.0f, y / 64.0f, 4, 2, 7);
+      float swell = 0.0f;
+      for (int32_t k = 0; k < 5; ++k)
+        swell += std::cos(kTwoPi * (waves[k][0] * x + waves[k][1] * y) / 256.0f + 1.3f * k + drift);
+      v.at(x, y) = 0.45f * fbm(x / 64.0f, y / 64.0f, 4, 3, 123) + 0.55f * (0.5f + 0.1f * swell);
+    }
+  blur(v, 1, 2, true);
   float lo = 1.0f, hi = 0.0f;
   for (float f : v.v) lo = std::min(lo, f), hi = std::max(hi, f);
   for (float& f : v.v) f = 0.03f + 0.97f * (f - lo) / (hi - lo);
@@ -172,17 +190,18 @@ static void make_chrome_logo(DataSet& set) {
   set.add_picture("oldskool.pcx", pic.value, 1, 255, "pal_kuvva", &pic.mask);
 }
 
-// The welcome that scrolls up the left of effect 6: its first line enters with the
-// picture's top, and the lines spread down the whole picture so that one is always
-// passing. Each sits on a dark band six pixels clear of the picture's sides.
+// The half-time call that scrolls up the left of effect 6, between the tunnels and the
+// gold: its first line enters with the picture's top, and the lines spread down the whole
+// picture so that one is always passing. Each sits on a dark band six pixels clear of the
+// picture's sides.
 static void make_scroller(DataSet& set) {
   struct Line {
     bool title;
     const char* text;
   };
-  const Line lines[] = {{true, "WELCOME"},        {false, "glad you made it"},  {false, "lights down,"},
-                        {false, "sound up"},      {true, "FIVE MINUTES"},       {false, "of light and noise"},
-                        {false, "just for you"},  {true, "ENJOY!"}};
+  const Line lines[] = {{true, "HALF TIME"},         {false, "the tunnels behind,"}, {false, "the gold ahead"},
+                        {false, "catch your breath"}, {true, "STILL HERE?"},          {false, "good: the best"},
+                        {false, "is yet to come"},    {true, "KEEP WATCHING"}};
   Layer pic(238, 320);
   int32_t y = 4;
   for (const Line& line : lines) {
@@ -199,13 +218,14 @@ static void make_scroller(DataSet& set) {
 
 void add_tunnel_pictures(DataSet& set) {
   make_palettes(set);
-  set.add_picture("sp2.pcx", tech_panels(), 4, 127, "pal_zumpa21");
-  set.add_picture("sp1.pcx", energy_bands(), 129, 255, "pal_zumpa21");
+  // The tunnels stop short of the banks' palest entries, so the white lightning reads.
+  set.add_picture("sp2.pcx", tech_panels(), 4, 110, "pal_zumpa21");
+  set.add_picture("sp1.pcx", energy_bands(), 129, 215, "pal_zumpa21");
   make_city(set);
   make_planet(set);
   make_tunnel_text(set);
   set.add_picture("kuvva.pcx", gold_ball_map(), 1, 240, "pal_kuvva");
   make_chrome_logo(set);
-  set.add_picture("ximu.pcx", rolling_hills(), 0, 255, "pal_kuvva");
+  set.add_picture("ximu.pcx", swell_field(), 0, 255, "pal_kuvva");
   make_scroller(set);
 }
