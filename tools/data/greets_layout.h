@@ -15,15 +15,14 @@ inline constexpr std::array<GreetRect, 20> kGreetRects = {{
 }};
 
 // The words in the order the show brings them on, one per hit, row by row on the screen:
-// "Hugs & love to all who make / demos and all who watch them, / to every party hall, /
-// every board, every stream / where we all meet, and / to you, right there!"
+// a burst of hellos ("<3" is drawn as a heart), then one greeting for each kind of people who keep the scene going.
 inline constexpr std::array<const char*, 20> kGreetWords = {{
-    "HUGS", "&", "LOVE", "TO", "ALL", "WHO MAKE",   //
-    "DEMOS", "AND ALL WHO", "WATCH THEM",           //
-    "TO EVERY", "PARTY HALL",                       //
-    "EVERY", "BOARD", "EVERY", "STREAM",            //
-    "WHERE", "WE ALL MEET", "AND",                  //
-    "TO YOU", "RIGHT THERE!",
+    "HELLO!", "<3", "HEY!", "YO", "HIYA", "HI PARTY!",              //
+    "HI CODERS", "HI PIXEL ARTISTS", "CHEERS MUSICIANS",             //
+    "HI SYSOPS", "HAIL TRACKER CODERS",                        //
+    "THX ORGAS", "HI SWAPPERS", "HI LURKERS", "HI NEWCOMERS",       //
+    "HI YOU!", "LOVE TO OLD-PC FIXERS", "HI MOM!",                   //
+    "HUGS DEMO MAKERS", "SEE YOU NEXT PARTY!",
 }};
 
 // The screen rows the words fall into (first and last word, counted from 0) and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "effects/greetings.h"
 #include "tools/data/art.h"
@@ -10,9 +11,11 @@
 #include "tools/data/makers.h"
 
 static void make_palette(DataSet& set) {
-  fill_ramp(set.palettes["pal_pallo"], {{0, hex(0x000000)}, {40, hex(0x2c0204)}, {92, hex(0x9a1208)},
-                                            {150, hex(0xf05a0c)}, {200, hex(0xffc83c)}, {232, hex(0xfff0a8)},
-                                            {255, hex(0xffffff)}});
+  // Embers come early (a smeared stroke's fringe already glows red), the white-hot end
+  // stays at the top for the lines that add up to 255.
+  fill_ramp(set.palettes["pal_pallo"], {{0, hex(0x000000)}, {24, hex(0x4a0a0a)}, {70, hex(0xa82810)},
+                                            {120, hex(0xe4500e)}, {168, hex(0xff9422)}, {208, hex(0xffd048)},
+                                            {236, hex(0xfff0aa)}, {255, hex(0xffffff)}});
 }
 
 static void make_ball_and_glow(DataSet& set) {
@@ -20,7 +23,7 @@ static void make_ball_and_glow(DataSet& set) {
   for (int32_t y = 0; y < 62; ++y)
     for (int32_t x = 0; x < 62; ++x) {
       const float r = std::hypot(x - 30.5f, y - 30.5f) / 30.5f;
-      glow.at(x, y) = 0.8f * std::pow(clamp01(1.0f - r), 1.8f);
+      glow.at(x, y) = 0.85f * std::pow(clamp01(1.0f - r), 1.3f);
     }
   set.add_picture("valo-x.pcx", glow, 0, 255, "pal_pallo");
 
@@ -30,9 +33,17 @@ static void make_ball_and_glow(DataSet& set) {
   set.add_picture("pallo.pcx", ball, 0, 255, "pal_pallo");
 }
 
-// Meridians and parallels of a tilted globe with an orbit around it.
+// Meridians and parallels of a tilted globe with an orbit around it, over a dimly lit
+// disc: averaged with the frame, the disc lays a warm planet behind the squares.
 static void make_globe(DataSet& set) {
   Layer sha(320, 200);
+  for (int32_t y = 0; y < 200; ++y)
+    for (int32_t x = 0; x < 320; ++x) {
+      const float lit = sphere_shade(x + 0.5f, y + 0.5f, 160.0f, 100.0f, 83.0f);
+      if (lit <= 0.0f) continue;
+      sha.value.at(x, y) = 0.16f + 0.46f * lit;
+      sha.mask.at(x, y) = 1.0f;
+    }
   auto splat = [&](float x, float y, float value) {
     for (int32_t py = int32_t(y) - 2; py <= int32_t(y) + 2; ++py)
       for (int32_t px = int32_t(x) - 2; px <= int32_t(x) + 2; ++px) {
@@ -64,46 +75,67 @@ static void make_globe(DataSet& set) {
   set.add_picture("sha1.pcx", sha.value, 1, 255, "pal_pallo", &sha.mask);
 }
 
-// The credits: one line in each band that a reveal step uncovers, each on a dark band
-// of its own, eight pixels clear of the picture's sides and bottom. Headings in the
-// condensed display face, the lines under them in the clean face, the name of the show
-// in the logo face.
+// Every drawn pixel that touches an undrawn one takes the rim's value, so the thin
+// fringe of a letter's anti-aliased edge never meets the glows without a dark line.
+static void seal_edges(Layer& layer, float rim) {
+  const Field mask = layer.mask;
+  for (int32_t y = 0; y < mask.h; ++y)
+    for (int32_t x = 0; x < mask.w; ++x) {
+      if (mask.at(x, y) < 0.5f) continue;
+      const bool edge = mask.clamped(x - 1, y) < 0.5f || mask.clamped(x + 1, y) < 0.5f ||
+                        mask.clamped(x, y - 1) < 0.5f || mask.clamped(x, y + 1) < 0.5f;
+      if (edge) layer.value.at(x, y) = rim;
+    }
+}
+
+// The title card: one line in each band that a reveal step uncovers, eight pixels clear
+// of the picture's sides and bottom. The figures of the show in the heavy face, lit from
+// above, the small words between them in the clean face; every line keeps a dark rim
+// and nothing else, so the glows run on around the letters.
 static void make_credits(DataSet& set) {
-  enum class Kind { title, heading, line, small, logo };
+  enum class Kind { figure, words };
   struct Line {
     int32_t top, bottom;
     Kind kind;
     const char* text;
   };
-  const std::array<Line, 8> lines = {{{0, 25, Kind::title, "CREDITS"},
-                                      {25, 55, Kind::heading, "CODE"},
-                                      {55, 72, Kind::line, "every frame moves for you"},
-                                      {72, 95, Kind::heading, "GRAPHICS"},
-                                      {95, 112, Kind::line, "colours picked for this night"},
-                                      {112, 138, Kind::heading, "MUSIC"},
-                                      {138, 151, Kind::small, "PLAY IT LOUD"},
-                                      {151, 200, Kind::logo, "MODE13"}}};
+  const std::array<Line, 8> lines = {{{0, 25, Kind::figure, "MODE13"},
+                                      {25, 55, Kind::figure, "16 PARTS"},
+                                      {55, 72, Kind::words, "on one screen of"},
+                                      {72, 95, Kind::figure, "320 x 200"},
+                                      {95, 112, Kind::words, "pixels, in"},
+                                      {112, 138, Kind::figure, "256 COLOURS"},
+                                      {138, 151, Kind::words, "redrawn at"},
+                                      {151, 192, Kind::figure, "70 HZ"}}};
   Layer cred(320, 200);
   for (const Line& line : lines) {
-    const int32_t band_top = line.top + 1, band_bottom = std::min(line.bottom - 1, 192);
-    const int32_t room = band_bottom - band_top;
+    const int32_t room = line.bottom - line.top - 6;  // the rim takes two rows either side
     Layer text;
-    if (line.kind == Kind::title || line.kind == Kind::small) {
-      const int32_t height = line.kind == Kind::title ? 13 : 9;
-      text = outlined_text(fit_text(Typeface::title, line.text, 240, height, height / 3), 0.9f, 0.75f, 0.1f, 1.0f);
-    } else if (line.kind == Kind::heading) {
-      const Field ink = fit_text(Typeface::title, line.text, 240, 17, 2);
-      text = outlined_text(ink, 1.0f, 0.8f, 0.16f, 1.2f);
-    } else if (line.kind == Kind::line) {
-      const Field ink = fit_text(Typeface::text, line.text, 240, room - 5);
-      text = outlined_text(ink, 0.86f, 0.74f, 0.1f, 1.0f);
+    if (line.kind == Kind::figure) {
+      const Field ink = fit_text(Typeface::logo, line.text, 290, room, 2);
+      text = bevelled_text(ink, 0.62f, 1.0f, 0.0f, 1.6f, std::max(2.0f, room / 8.0f));
     } else {
-      const Field ink = fit_text(Typeface::logo, line.text, 220, room - 10, 3);
-      text = bevelled_text(ink, 0.55f, 1.0f, 0.2f, 1.5f, 3.0f);
+      const Field ink = fit_text(Typeface::text_bold, line.text, 240, room);
+      text = outlined_text(ink, 0.95f, 0.8f, 0.0f, 1.4f);
     }
-    place_on_band(cred, text, 160, band_top, band_bottom, line.kind == Kind::logo ? 14 : 10, 0.06f);
+    place(cred, text, 160 - text.mask.w / 2, (line.top + line.bottom - text.mask.h) / 2);
   }
+  seal_edges(cred, 0.0f);
   set.add_picture("cred1.pcx", cred.value, 1, 255, "pal_pallo", &cred.mask);
+}
+
+// A heart as ink coverage, w x h, four by four samples a pixel.
+static Field heart(int32_t w, int32_t h) {
+  Field ink(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t s = 0; s < 16; ++s) {
+        const float u = ((x + (s % 4 + 0.5f) / 4.0f) / w - 0.5f) * 2.5f;
+        const float v = (0.5f - (y + (s / 4 + 0.5f) / 4.0f) / h) * 2.6f + 0.2f;
+        const float q = u * u + v * v - 1.0f;
+        if (q * q * q - u * u * v * v * v <= 0.0f) ink.at(x, y) += 1.0f / 16.0f;
+      }
+  return ink;
 }
 
 static bool overlaps(const GreetRect& a, const GreetRect& b) {
@@ -129,8 +161,9 @@ static GreetRect greeting_room(size_t cut) {
   return {x0 + 1, y0 + 1, x1 - x0 - 2, y1 - y0 - 2};
 }
 
-// Every word on a dark tile as high as its screen row allows, in the condensed face,
-// one size a row; the tiles of a row share their top and bottom on the screen.
+// Every greeting in the condensed face with a dark rim and nothing around it (0 lets the
+// glows through), one size a row at most, each centred in the rows that every sprite
+// of its screen row covers, so a row of words shares its middle line.
 static void make_greetings(DataSet& set) {
   Layer sheet(320, 200);
   for (const GreetRow& row : kGreetRows) {
@@ -146,13 +179,17 @@ static void make_greetings(DataSet& set) {
       const GreetingPlace& spot = greet_layout[k];
       const GreetRect room = greeting_room(static_cast<size_t>(spot.cut - 1));
       const int32_t to_screen = spot.y - kGreetRects[static_cast<size_t>(spot.cut - 1)].y;
-      const Field ink = fit_text(Typeface::title, kGreetWords[static_cast<size_t>(k)], room.w - 3, row.cap_height, 1);
+      const int32_t rows = std::min(row.cap_height, bottom - top - 4);
+      const std::string words = kGreetWords[static_cast<size_t>(k)];
+      const bool love = words == "<3";
+      const Field ink = love ? heart(room.w - 2, room.w - 3) : fit_text(Typeface::title, words, room.w - 4, rows, 1);
+      const Layer word = outlined_text(ink, 1.0f, 0.78f, 0.0f, love ? 1.0f : 1.5f);
       Layer tile(room.w, room.h);
-      place_on_band(tile, outlined_text(ink, 1.0f, 0.72f, 0.14f, 1.2f), room.w / 2, top - to_screen - room.y,
-                    bottom - to_screen - room.y, room.w, 0.05f);
+      place(tile, word, (room.w - word.mask.w) / 2, (top + bottom) / 2 - to_screen - room.y - word.mask.h / 2);
       place(sheet, tile, room.x, room.y);
     }
   }
+  seal_edges(sheet, 0.0f);
   set.add_picture("greets.pcx", sheet.value, 1, 255, "pal_pallo", &sheet.mask);
 }
 

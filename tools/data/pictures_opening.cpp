@@ -6,16 +6,21 @@
 #include "tools/data/makers.h"
 
 static void make_palettes(DataSet& set) {
-  // Indigo through magenta to coral, green held low until the top: while the palette
-  // fades in, the colours the opening shows keep their hue instead of passing through grey.
-  fill_ramp(set.palettes["pal_zumpa"], {{0, hex(0x000000)}, {40, hex(0x180a40)}, {90, hex(0x501480)},
-                                            {140, hex(0xb0188c)}, {185, hex(0xff1a6e)}, {215, hex(0xff5a3c)},
-                                            {238, hex(0xffb45a)}, {255, hex(0xffffff)}});
+  // Indigo, violet, magenta, red, then orange to gold and white. Each stop is a whole
+  // 6-bit colour, and where one component falls another rises by exactly one step an
+  // index, so the ramp never dips and needs no correction. Green stays low until blue
+  // has gone: every colour below the gold keeps one component near zero, and a fade-in
+  // shows hues, not grey. The low half is bright on its own, because the opening shows
+  // its picture at half its index.
+  fill_ramp(set.palettes["pal_zumpa"], {{0, hex(0x000000)}, {24, hex(0x20084d)}, {60, hex(0x5910a2)},
+                                            {90, hex(0xa210b2)}, {113, hex(0xff1055)}, {134, hex(0xff6500)},
+                                            {200, hex(0xffa200)}, {230, hex(0xffdf00)}, {255, hex(0xffffff)}});
   fill_ramp(set.palettes["pal_sp3"], {{0, hex(0x000000)}, {60, hex(0x0c1844)}, {140, hex(0x3c6eb4)},
                                           {210, hex(0x96d6f2)}, {255, hex(0xffffff)}});
 }
 
-// A sun over mountains and a glowing floor grid.
+// A sun over mountains and a glowing floor grid. The sun stays in the magentas, well
+// below the logo's hot core, which ends in front of it.
 static Field sunset_scene() {
   Field v(320, 200);
   Field stars(320, 200);
@@ -26,21 +31,21 @@ static Field sunset_scene() {
       const float fx = float(x), fy = float(y);
       float value;
       if (fy < horizon) {
-        value = std::max(mix(0.06f, 0.42f, std::pow(fy / horizon, 2.2f)), stars.at(x, y));
+        value = std::max(mix(0.24f, 0.56f, std::pow(fy / horizon, 1.8f)), stars.at(x, y));
         // The sun, cut by widening slits toward its base.
         const float sun = disc(fx, fy, 160.0f, 96.0f, 62.0f, 64.0f);
         if (sun > 0.0f) {
           const float band = (fy - 60.0f) / 40.0f;
           const bool slit = band > 0.0f && std::fmod(fy, 9.0f) < band * 4.0f;
-          const float sun_value = mix(1.0f, 0.7f, clamp01((fy - 34.0f) / 90.0f));
+          const float sun_value = mix(0.7f, 0.56f, clamp01((fy - 34.0f) / 90.0f));
           if (!slit) value = mix(value, sun_value, sun);
         }
         value += 0.25f * disc(fx, fy, 160.0f, 96.0f, 60.0f, 120.0f) * (1.0f - sun);
         // Two ranges of mountains, the far one lighter.
         const float far = horizon - 30.0f - 26.0f * fbm(fx / 64.0f, 0.5f, 5, 4, 7);
         const float near = horizon - 8.0f - 34.0f * std::pow(fbm(fx / 50.0f + 9.0f, 1.5f, 7, 4, 11), 1.6f);
-        if (fy > far) value = 0.2f + 0.12f * fbm(fx / 8.0f, fy / 8.0f, 64, 3, 3);
-        if (fy > near) value = 0.1f + 0.2f * clamp01(1.0f - (fy - near) / 6.0f) * (fx > 150 ? 0.6f : 1.0f);
+        if (fy > far) value = 0.3f + 0.12f * fbm(fx / 8.0f, fy / 8.0f, 64, 3, 3);
+        if (fy > near) value = 0.18f + 0.22f * clamp01(1.0f - (fy - near) / 6.0f) * (fx > 150 ? 0.6f : 1.0f);
       } else {
         // Floor: lines that run to a vanishing point and cross lines that crowd the horizon.
         const float depth = 24.0f / (fy - horizon + 2.0f);
@@ -49,7 +54,7 @@ static Field sunset_scene() {
         const float line_b = std::fabs(std::fmod(depth * 6.0f, 1.0f) - 0.5f) * 2.0f;
         const float glow = std::max(1.0f - smoothstep(0.0f, 1.6f, line_a),
                                     smoothstep(0.86f, 1.0f, line_b) * clamp01((fy - horizon) / 30.0f + 0.3f));
-        value = 0.05f + 0.07f * clamp01(1.0f - (fy - horizon) / 20.0f) + glow * mix(0.55f, 0.85f, (fy - horizon) / 68.0f);
+        value = 0.14f + 0.1f * clamp01(1.0f - (fy - horizon) / 20.0f) + glow * mix(0.5f, 0.78f, (fy - horizon) / 68.0f);
       }
       v.at(x, y) = value;
     }
@@ -64,19 +69,30 @@ static Field nebula() {
       const float n = fbm(x / 80.0f, y / 80.0f, 4, 5, 5);
       const float m = fbm(x / 40.0f + 3.0f, y / 40.0f, 8, 4, 9);
       const float swirl = std::pow(clamp01(n * 1.5f - 0.35f), 1.5f);
-      v.at(x, y) = clamp01(0.04f + 0.75f * swirl * (0.6f + 0.5f * m) +
-                           0.25f * disc(float(x), float(y), 210.0f, 80.0f, 0.0f, 90.0f) * m);
+      v.at(x, y) = std::min(0.8f, 0.27f + 0.4f * swirl * (0.6f + 0.5f * m) +
+                           0.14f * disc(float(x), float(y), 210.0f, 80.0f, 0.0f, 90.0f) * m);
     }
-  sprinkle_stars(v, nullptr, 260, 33, 0.35f, 1.0f);
+  sprinkle_stars(v, nullptr, 260, 33, 0.35f, 0.8f);
   return v;
 }
 
+// The logo: hot, nearly flat letters with a wide dark rim on 0. Drawn into the feedback
+// every frame, the rim keeps each new copy apart from the trails of the older ones. The
+// first frame fills the screen with the pixel at (160,100), so the logo is slid sideways
+// until that pixel lies in a letter's core: the show opens on light.
 static void make_logo(DataSet& set) {
+  const Field ink = fit_text(Typeface::logo, "MODE13", 256, 90, 6);
+  Layer title = bevelled_text(ink, 0.86f, 1.0f, 0.0f, 4.5f, 5.0f);
+  for (float& v : title.value.v) v = clamp01(v * 1.08f);  // the lit faces reach white
+  // Whether (160,100) falls well inside a stroke when the logo is centred dx to the right.
+  auto core_at = [&](int32_t dx) {
+    const int32_t x = ink.w / 2 - dx, y = ink.h / 2;
+    return x >= 2 && x < ink.w - 2 && ink.at(x, y) > 0.99f && ink.at(x - 2, y) > 0.99f && ink.at(x + 2, y) > 0.99f;
+  };
+  int32_t shift = 0;
+  for (int32_t d = 0; d <= 10 && !core_at(shift); ++d) shift = core_at(d) ? d : -d;
   Layer logo(320, 200);
-  const Layer title = bevelled_text(fit_text(Typeface::logo, "MODE13", 270, 70, 4), 0.45f, 0.95f, 0.14f, 3.0f, 7.0f);
-  place_centred(logo, title, 160, 92);
-  const Layer tag = outlined_text(fit_text(Typeface::text, "a show in sixteen parts", 200, 16), 0.9f, 0.7f, 0.14f, 1.5f);
-  place_centred(logo, tag, 160, 144);
+  place_centred(logo, title, 160 + shift, 100);
   set.add_picture("qol1.pcx", logo.value, 1, 255, "pal_zumpa", &logo.mask);
 }
 
