@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -512,4 +513,253 @@ TEST(DataTool, OptionInsteadOfAFolderIsUsage) {
     EXPECT_EQ(read_text(dir + "/err.txt"), "usage: mode13-data DIR [--contact-sheet OUT.png]\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/" + arg)) << arg;
   }
+}
+
+// The closing disco scene: a flash brightens only entries 128-255, so the ball, the floor
+// and the words live there (the sliding night sky too, with 0 kept for transparent), and
+// a flash over the full scene changes most of the screen while the sunburst holds.
+TEST_F(DefaultData, DiscoFlashLightsTheBallFloorAndWords) {
+  const Decoded disco = picture("funkade2.pcx"), words = picture("funktek.pcx"), sky = picture("skynat2.pcx");
+  for (const Decoded* keyed : {&words, &sky})
+    for (uint8_t v : keyed->pixels) {
+      if (v != 0 && v < 128) {
+        ADD_FAILURE() << "a keyed picture of the scene holds steady index " << int(v);
+        break;
+      }
+    }
+  struct Spot {
+    int32_t x, y;
+    bool flashes;
+  };
+  const Spot spots[] = {{60, 70, true}, {60, 10, true}, {20, 190, true}, {300, 150, true}, {200, 30, false}, {10, 20, false}};
+  for (const Spot& s : spots)
+    EXPECT_EQ(disco.pixels[static_cast<size_t>(s.y * 320 + s.x)] >= 128, s.flashes) << s.x << "," << s.y;
+
+  // The scene at the last reveal step, before and after a flash of 25.
+  auto p = disco.palette6;
+  std::vector<uint8_t> scene = disco.pixels;
+  for (int32_t y = 0; y < 200; ++y)
+    for (int32_t x = 0; x < 216; ++x)
+      if (const uint8_t v = words.pixels[static_cast<size_t>(y * 216 + x)]) scene[static_cast<size_t>(y * 320 + 104 + x)] = v;
+  size_t changed = 0;
+  for (uint8_t v : scene) {
+    int32_t gain = 0;
+    for (int k = 0; k < 3; ++k) gain += std::min(63, p[v * 3 + k] + 25) - p[v * 3 + k];
+    changed += v >= 128 && gain >= 15;
+  }
+  EXPECT_GT(changed, scene.size() / 2) << "pixels a flash visibly brightens";
+}
+
+// The cloud tower rises over effect 12 from x = 64 and is averaged with the scene, 0
+// left alone: its left side and top hold nothing (no line where the picture begins),
+// drawn edges sit at a middle grey while cores are bright, and at rest the beam under
+// the saucer covers the background's seam (screen columns 152-160, below the centre).
+TEST_F(DefaultData, CloudTowerFadesAtItsEdgesAndCoversTheSeamAtRest) {
+  const Decoded sky = picture("skynat5.pcx");
+  auto px = [&](int32_t x, int32_t y) { return static_cast<int32_t>(sky.pixels[static_cast<size_t>(y * 256 + x)]); };
+  for (int32_t y = 0; y < 500; ++y)
+    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(px(x, y), 0) << "left side at " << x << "," << y;
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 256; ++x) EXPECT_EQ(px(x, y), 0) << "top at " << x << "," << y;
+  int32_t drawn = 0, bright = 0, bright_edges = 0;
+  for (int32_t y = 1; y < 420; ++y)
+    for (int32_t x = 1; x < 255; ++x) {
+      if (px(x, y) == 0) continue;
+      ++drawn;
+      bright += px(x, y) >= 200;
+      const bool edge = !px(x - 1, y) || !px(x + 1, y) || !px(x, y - 1) || !px(x, y + 1);
+      bright_edges += edge && px(x, y) > 120;
+    }
+  EXPECT_GT(bright * 20, drawn) << "cloud cores";
+  EXPECT_LT(bright_edges * 100, drawn) << "edges that cut bright";
+  for (int32_t y = 440; y < 500; ++y)
+    for (int32_t x = 152 - 64; x < 160 - 64; ++x) EXPECT_GE(px(x, y), 160) << "beam at " << x << "," << y;
+}
+
+// The twin tunnel reads its texture with the angle down the rows and the depth along the
+// columns. Its rows differ, so spokes show and not only rings; and the pattern repeats
+// every 32 rows and columns, so that the combined coordinates' jumps by multiples of 32
+// (a centre's angle changing sign jumps by 256) land on the same texel and cut no seam.
+TEST_F(DefaultData, TwinTunnelTextureHasSpokesThatRepeatEvery32Texels) {
+  const Decoded kukka = picture("kukka.pcx");
+  auto px = [&](int32_t x, int32_t y) {
+    return static_cast<int32_t>(kukka.pixels[static_cast<size_t>((y & 255) * 256 + (x & 255))]);
+  };
+  int32_t unlike = 0, columns_with_spokes = 0;
+  for (int32_t x = 0; x < 256; ++x) {
+    int32_t lo = 255, hi = 0;
+    for (int32_t y = 0; y < 256; ++y) {
+      unlike += px(x, y) != px(x + 32, y) || px(x, y) != px(x, y + 32);
+      lo = std::min(lo, px(x, y)), hi = std::max(hi, px(x, y));
+    }
+    columns_with_spokes += hi - lo >= 64;
+  }
+  EXPECT_EQ(unlike, 0) << "texels unlike the one 32 rows or columns on";
+  EXPECT_GE(columns_with_spokes, 128);
+}
+
+// Effect 4 lays its title over the tunnel while the planet sinks from its place in the
+// picture to below the screen: in every column the title ends above the planet's top, so
+// the planet never covers it. Its lightning (index 255) crosses the tunnels, the city and
+// the planet, which all stay well below its white.
+TEST_F(DefaultData, SwirlTitleClearsTheSinkingPlanetAndTheLightningOutshinesItsPictures) {
+  const Decoded title = picture("vurtxt.pcx"), planet = picture("zmp3.pcx");
+  int32_t title_columns = 0;
+  for (int32_t x = 0; x < 320; ++x) {
+    int32_t title_bottom = -1, planet_top = 200;
+    for (int32_t y = 0; y < 200; ++y) {
+      if (title.pixels[static_cast<size_t>(y * 320 + x)]) title_bottom = y;
+      if (planet.pixels[static_cast<size_t>(y * 320 + x)]) planet_top = std::min(planet_top, y);
+    }
+    title_columns += title_bottom >= 0;
+    if (title_bottom >= 0) {
+      EXPECT_LT(title_bottom, planet_top) << "column " << x;
+    }
+  }
+  EXPECT_GT(title_columns, 100);
+
+  const auto palette = planet.palette6;
+  const float white = luma(palette, 255);
+  EXPECT_GE(white, 60.0f);
+  for (const char* file : {"sp1.pcx", "sp2.pcx", "zmp3.pcx", "zumpa21.pcx"}) {
+    float brightest = 0.0f;
+    for (uint8_t v : picture(file).pixels) brightest = std::max(brightest, luma(palette, v));
+    EXPECT_LE(brightest, 0.8f * white) << file;
+  }
+}
+
+// The box's background and the refraction's height field: swells a few dozen texels
+// across, so every 16 x 16 patch spans much of the ramp, with neighbours close enough
+// that the slopes stay smooth.
+TEST_F(DefaultData, HeightTextureHasSmoothMidScaleSwells) {
+  const Decoded ximu = picture("ximu.pcx");
+  auto px = [&](int32_t x, int32_t y) {
+    return static_cast<int32_t>(ximu.pixels[static_cast<size_t>((y & 255) * 256 + (x & 255))]);
+  };
+  int32_t range_sum = 0, steepest = 0;
+  for (int32_t ty = 0; ty < 256; ty += 16)
+    for (int32_t tx = 0; tx < 256; tx += 16) {
+      int32_t lo = 255, hi = 0;
+      for (int32_t y = ty; y < ty + 16; ++y)
+        for (int32_t x = tx; x < tx + 16; ++x) {
+          lo = std::min(lo, px(x, y)), hi = std::max(hi, px(x, y));
+          steepest = std::max({steepest, std::abs(px(x + 1, y) - px(x, y)), std::abs(px(x, y + 1) - px(x, y))});
+        }
+      range_sum += hi - lo;
+    }
+  EXPECT_GE(range_sum / 256, 80) << "mean range of a 16 x 16 patch";
+  EXPECT_LE(steepest, 16) << "largest step between neighbours";
+}
+
+// The box of effect 6 reads as boxes: its largest faces are big, and every corner of a
+// big face carries a normal (the sum of its faces' (B - A) x (C - A), as the show averages
+// them) within 15 degrees of that face's, so the environment map lends each face one
+// colour instead of rounding it into a nugget.
+TEST_F(DefaultData, BoxMeshHasBigFlatFaces) {
+  const std::vector<uint8_t> bytes = read_file(dir_ + "/laatikko.3ds");
+  Mesh mesh;
+  walk_3ds(bytes, 0, bytes.size(), mesh);
+  ASSERT_FALSE(mesh.faces.empty());
+  using V = std::array<double, 3>;
+  auto at = [&](uint32_t i) {
+    return V{std::trunc(mesh.vertices[i][0]), std::trunc(mesh.vertices[i][1]), std::trunc(mesh.vertices[i][2])};
+  };
+  auto face_cross = [&](const std::array<uint32_t, 3>& f) {
+    const V a = at(f[0]), b = at(f[1]), c = at(f[2]);
+    return V{(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
+             (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
+             (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
+  };
+  auto length = [](const V& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+  std::vector<V> normals(mesh.vertices.size(), V{0, 0, 0});
+  double largest = 0.0;
+  for (const auto& f : mesh.faces) {
+    const V n = face_cross(f);
+    largest = std::max(largest, length(n) / 2.0);
+    for (uint32_t i : f)
+      for (int k = 0; k < 3; ++k) normals[i][k] += n[k];
+  }
+  EXPECT_GE(largest, 600.0) << "area of the largest face";
+  int32_t big = 0;
+  for (const auto& f : mesh.faces) {
+    const V n = face_cross(f);
+    if (length(n) / 2.0 < largest / 4.0) continue;
+    ++big;
+    for (uint32_t i : f) {
+      const V& m = normals[i];
+      const double cosine = (m[0] * n[0] + m[1] * n[1] + m[2] * n[2]) / (length(m) * length(n));
+      EXPECT_GE(cosine, std::cos(15.0 * M_PI / 180.0)) << "vertex " << i;
+    }
+  }
+  EXPECT_GE(big, 24);
+}
+
+// Letters keyed over the glows and the feedback: no plate around them, and wherever a
+// drawn pixel meets a transparent one it is the dark rim, never a lit fill.
+TEST_F(DefaultData, KeyedLettersHaveADarkRimAndNoPlate) {
+  for (const char* file : {"cred1.pcx", "greets.pcx", "qol1.pcx"}) {
+    const Decoded d = picture(file);
+    int32_t lit_edges = 0;
+    for (int32_t y = 0; y < d.height; ++y)
+      for (int32_t x = 0; x < d.width; ++x) {
+        const uint8_t v = d.pixels[static_cast<size_t>(y * d.width + x)];
+        auto clear = [&](int32_t nx, int32_t ny) {
+          return nx >= 0 && ny >= 0 && nx < d.width && ny < d.height && d.pixels[static_cast<size_t>(ny * d.width + nx)] == 0;
+        };
+        if (v > 16 && (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1))) ++lit_edges;
+      }
+    EXPECT_EQ(lit_edges, 0) << file << ": lit pixels touch the transparent colour";
+  }
+  const Decoded greets = picture("greets.pcx");
+  for (size_t i = 0; i < kGreetRects.size(); ++i) {
+    const GreetRect& r = kGreetRects[i];
+    int32_t clear = 0;
+    for (int32_t y = r.y + 1; y < r.y + r.h - 1; ++y)
+      for (int32_t x = r.x + 1; x < r.x + r.w - 1; ++x) clear += greets.pixels[static_cast<size_t>(y * 320 + x)] == 0;
+    EXPECT_GT(clear * 4, (r.w - 2) * (r.h - 2)) << "greeting " << i + 1 << " sits on a plate";
+  }
+}
+
+// The title card is revealed band by band: each band holds its own line and no line
+// crosses into the next band (the rows either side of every boundary stay clear).
+TEST_F(DefaultData, TitleCardLinesStayInTheirRevealBands) {
+  const Decoded cred = picture("cred1.pcx");
+  const int32_t bounds[] = {0, 25, 55, 72, 95, 112, 138, 151, 200};
+  for (size_t band = 0; band + 1 < std::size(bounds); ++band) {
+    int32_t inked = 0;
+    for (int32_t y = bounds[band]; y < bounds[band + 1]; ++y)
+      for (int32_t x = 0; x < 320; ++x) inked += cred.pixels[static_cast<size_t>(y * 320 + x)] != 0;
+    EXPECT_GT(inked, 150) << "band " << band << " holds no line";
+    if (band == 0) continue;
+    for (int32_t y : {bounds[band] - 1, bounds[band]})
+      for (int32_t x = 0; x < 320; ++x)
+        EXPECT_EQ(cred.pixels[static_cast<size_t>(y * 320 + x)], 0) << "a line crosses row " << y << " at " << x;
+  }
+}
+
+// The opening: its first frame is the logo's pixel (160,100) over the whole screen, so
+// that pixel is hot; the logo is light at heart; and where it ends, small in front of
+// the sun, its core averaged with the sun is clearly brighter than the sun shown alone
+// (the effect shows the picture at half its index where the feedback is clear).
+TEST_F(DefaultData, OpeningLogoIsLitAndEndsApartFromTheSun) {
+  const Decoded logo = picture("qol1.pcx");
+  const Decoded sunset = picture("zumpa.pcx");
+  std::vector<uint8_t> ink;
+  for (uint8_t v : logo.pixels)
+    if (v) ink.push_back(v);
+  ASSERT_FALSE(ink.empty());
+  std::nth_element(ink.begin(), ink.begin() + static_cast<std::ptrdiff_t>(ink.size() / 2), ink.end());
+  const uint8_t core = ink[ink.size() / 2];
+  EXPECT_GE(core, 200);
+  EXPECT_GE(logo.pixels[100 * 320 + 160], 200);
+  const auto& p = sunset.palette6;
+  for (int32_t y = 88; y < 113; ++y)
+    for (int32_t x = 120; x < 200; ++x) {
+      const uint8_t sun = sunset.pixels[static_cast<size_t>(y * 320 + x)];
+      const float apart = luma(p, (core + sun) >> 1) - luma(p, sun >> 1);
+      if (apart < 12.0f) {
+        ADD_FAILURE() << "the logo's core only " << apart << " brighter than the sun at " << x << "," << y;
+        return;
+      }
+    }
 }
