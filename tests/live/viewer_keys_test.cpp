@@ -7,8 +7,8 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/inspector_view.h"
 #include "tests/live/window_session.h"
+#include "viewer/inspector_view.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/console_font.h"
-#include "platform/text_screen.h"
+#include "machine/console_font.h"
+#include "machine/text_screen.h"
 
 std::vector<std::string> live_env(std::vector<std::string> env) {
   env.insert(env.begin(), {"MODE13_BACKEND=live", "SDL_AUDIODRIVER=dummy"});
