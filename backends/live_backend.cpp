@@ -174,6 +174,7 @@ class LiveBackend final : public Backend {
   bool measure_refresh(double* period) override {
     const double p = kVgaTickRate.period();
     *period = p;
+    if (settings_.refresh_fails || settings_.refresh_passes) return settings_.refresh_passes;
     std::vector<double> lateness;
     double next = std::floor(show_clock() / p) + 1;
     for (int i = 0; i < 25; ++i, ++next) {
@@ -181,7 +182,7 @@ class LiveBackend final : public Backend {
       lateness.push_back(show_clock() - next * p);
       pump();
     }
-    return refresh_is_steady(lateness, p) && !settings_.refresh_fails;
+    return refresh_is_steady(lateness, p);
   }
 
   void start_ticks(double period, void (*callback)()) override {

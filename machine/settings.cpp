@@ -15,7 +15,10 @@ static PlatformSettings read_settings() {
   if (const char* v = env("MODE13_BACKEND")) s.offline = std::strcmp(v, "offline") == 0;
   if (const char* v = env("MODE13_TICKS_PER_FRAME")) s.ticks_per_frame = std::max(1, std::atoi(v));
   if (const char* v = env("MODE13_ESC_AT_TICK")) s.esc_at_tick = std::atoll(v);
-  if (const char* v = env("MODE13_REFRESH_FAILS")) s.refresh_fails = std::strcmp(v, "0") != 0;
+  if (const char* v = env("MODE13_REFRESH_FAILS")) {
+    s.refresh_fails = std::strcmp(v, "0") != 0;
+    s.refresh_passes = !s.refresh_fails;
+  }
   if (const char* v = env("MODE13_RECORD")) s.record_file = v;
   if (const char* v = env("MODE13_FRAMES_DIR")) s.frames_dir = v;
   if (const char* v = env("MODE13_FRAMES_EVERY")) s.frames_every = std::max(1, std::atoi(v));

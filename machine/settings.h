@@ -8,7 +8,8 @@ struct PlatformSettings {
   bool offline = false;             // MODE13_BACKEND=offline
   int32_t ticks_per_frame = 1;      // MODE13_TICKS_PER_FRAME (offline): ticks every frame costs
   int64_t esc_at_tick = -1;         // MODE13_ESC_AT_TICK: Esc pressed when frame_counter reaches it
-  bool refresh_fails = false;       // MODE13_REFRESH_FAILS=1: the refresh measurement fails
+  bool refresh_fails = false;       // MODE13_REFRESH_FAILS=1: the refresh measurement fails ...
+  bool refresh_passes = false;      // ... =0: it passes at once, without measuring
   std::string record_file;          // MODE13_RECORD (offline): a line per frame shown
   std::string frames_dir;           // MODE13_FRAMES_DIR (offline): a PNG per frame shown
   int32_t frames_every = 1;         // MODE13_FRAMES_EVERY: only every n-th frame as PNG

@@ -180,8 +180,8 @@ void music_release_heard() {
   player->release_heard(backend().heard_sample(), [](const RowStart& r) {
     heard = {r.position, r.row};
     for (int32_t i = 0; i < r.sync_count; ++i) {
-      record_line("sync %d position %d row %d frame_counter %d\n", r.sync_values[i], r.position, r.row,
-                  frame_counter.load());
+      record_line("sync %d position %d row %d frame_counter %d sample %lld\n", r.sync_values[i], r.position, r.row,
+                  frame_counter.load(), static_cast<long long>(r.first_sample));
       if (sync_callback) sync_callback(r.sync_values[i], r.position, r.row);
     }
   });
