@@ -12,7 +12,7 @@
 #include "bench/sphere_mesh.h"
 #include "control/assets.h"
 #include "gfx/pcx.h"
-#include "platform/display.h"
+#include "machine/display.h"
 #include "three_d/mesh.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "effects/ripple_refraction.h"
 #include "effects/swirl_tunnel.h"
 #include "gfx/grid_map.h"
-#include "platform/screen_size.h"
+#include "machine/screen_size.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/offline.h"
 #include "bench/sphere_mesh.h"
 #include "control/assets.h"
 #include "control/frame_clock.h"
@@ -31,8 +32,7 @@
 #include "effects/swirl_tunnel.h"
 #include "effects/twin_tunnel.h"
 #include "gfx/pages.h"
-#include "platform/display.h"
-#include "platform/offline.h"
+#include "machine/display.h"
 #include "three_d/transform.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "gfx/pages.h"
 #include "gfx/picture_ops.h"
 #include "gfx/rotozoom.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 

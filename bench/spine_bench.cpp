@@ -8,9 +8,9 @@
 
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
-#include "platform/media_files.h"
-#include "platform/vga_scaler.h"
+#include "machine/display.h"
+#include "output/media_files.h"
+#include "output/vga_scaler.h"
 
 static void BM_StepShownTowardTarget(benchmark::State& state) {
   for (int i = 0; i < 256; ++i) target_palette.red[i] = target_palette.green[i] = target_palette.blue[i] = i >> 2;

@@ -12,9 +12,9 @@
 #include "gfx/blit.h"
 #include "gfx/pages.h"
 #include "gfx/pcx.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/program_exit.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/program_exit.h"
 #include "three_d/mesh_3ds.h"
 #include "three_d/transform.h"
 

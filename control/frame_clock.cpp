@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/music_kit.h"
+#include "music/music_kit.h"
 
 int32_t last_frame = 0;
 int32_t ticks_this_frame = 0;

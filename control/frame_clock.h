@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/inspector_view.h"
-#include "platform/ticks.h"
+#include "machine/ticks.h"
+#include "viewer/inspector_view.h"
 
 extern int32_t last_frame;        // frame_counter at the end of the previous catch-up
 extern int32_t ticks_this_frame;  // ticks replayed by the current catch-up

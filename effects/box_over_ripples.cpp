@@ -12,7 +12,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 #include "three_d/faces.h"
 #include "three_d/mesh_frame.h"
 #include "three_d/wrap_math.h"

@@ -4,7 +4,7 @@
 
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 void open_on_black(const uint8_t* palette) {
   std::memset(video_memory, 0, kScreenBytes);

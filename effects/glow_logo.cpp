@@ -9,7 +9,7 @@
 #include "gfx/bump_light.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 constexpr int32_t kLastBlurOffset = (kBlurFrames - 1) * kScreenBytes;

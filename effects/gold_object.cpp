@@ -10,7 +10,7 @@
 #include "effects/grid_points.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 #include "three_d/mesh_frame.h"
 
 constexpr int32_t kRestingDistance = 300;

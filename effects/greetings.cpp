@@ -9,7 +9,7 @@
 #include "gfx/blit.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 const GreetingPlace greet_layout[kGreetingCount] = {
     {1, 2, 2},      {2, 56, 2},     {3, 72, 2},     {4, 116, 2},    {5, 138, 2},

@@ -1,7 +1,7 @@
 #include "effects/lightning_strip.h"
 
 #include "gfx/lines.h"
-#include "platform/crt_rand.h"
+#include "machine/crt_rand.h"
 
 void draw_lightning_strip(uint8_t* page) {
   int32_t heights[9];

@@ -11,7 +11,7 @@
 #include "gfx/palette.h"
 #include "gfx/picture_ops.h"
 #include "gfx/rotozoom.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 void logo_feedback_zoom_set_up(LogoFeedbackZoomState& state) {
   open_on_black(pal_zumpa);

@@ -10,7 +10,7 @@
 #include "gfx/pages.h"
 #include "gfx/palette.h"
 #include "gfx/rotozoom.h"
-#include "platform/display.h"
+#include "machine/display.h"
 #include "three_d/faces.h"
 #include "three_d/mesh_frame.h"
 #include "three_d/transform.h"

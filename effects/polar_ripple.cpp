@@ -9,7 +9,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 constexpr int32_t kFadePosition = 25;
 

@@ -7,7 +7,7 @@
 #include "gfx/blit.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 constexpr int32_t kRisePosition = 18;

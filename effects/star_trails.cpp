@@ -10,8 +10,8 @@
 #include "gfx/palette.h"
 #include "gfx/picture_ops.h"
 #include "gfx/rotozoom.h"
-#include "platform/crt_rand.h"
-#include "platform/display.h"
+#include "machine/crt_rand.h"
+#include "machine/display.h"
 #include "three_d/transform.h"
 #include "three_d/wrap_math.h"
 

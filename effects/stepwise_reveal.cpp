@@ -8,7 +8,7 @@
 #include "gfx/blit.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 const int32_t reveal_heights[6] = {0, 45, 75, 115, 166, 200};
 

@@ -14,7 +14,7 @@
 #include "gfx/lines.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 constexpr double kTurn = 6.283185307179586;

@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "gfx/pcx.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 

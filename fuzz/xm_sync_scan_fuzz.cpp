@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/music_kit.h"
-#include "platform/xm_sync_scan.h"
+#include "music/music_kit.h"
+#include "music/xm_sync_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> module(data, data + size);

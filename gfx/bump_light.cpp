@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/screen_size.h"
+#include "machine/screen_size.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gfx/grid_map.h"
 
 #include "gfx/fixed_point.h"
-#include "platform/screen_size.h"
+#include "machine/screen_size.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/screen_size.h"
+#include "machine/screen_size.h"
 
 namespace {
 

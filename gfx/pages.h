@@ -2,7 +2,7 @@
 // The two work pages every effect draws into, and the feedback smoothing.
 #include <cstdint>
 
-#include "platform/screen_size.h"
+#include "machine/screen_size.h"
 
 extern uint8_t page1[kScreenBytes];
 extern uint8_t page2[kScreenBytes];

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/display.h"
+#include "machine/display.h"
 
 PaletteArrays target_palette;
 PaletteArrays shown_palette;

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/console.h"
-#include "platform/data_files.h"
-#include "platform/display.h"
-#include "platform/program_exit.h"
+#include "machine/console.h"
+#include "machine/data_files.h"
+#include "machine/display.h"
+#include "machine/program_exit.h"
 
 namespace {
 

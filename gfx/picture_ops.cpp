@@ -1,6 +1,6 @@
 #include "gfx/picture_ops.h"
 
-#include "platform/screen_size.h"
+#include "machine/screen_size.h"
 
 void average_with_picture(uint8_t* page, const uint8_t* picture) {
   for (int32_t i = 0; i < kScreenBytes; ++i) page[i] = static_cast<uint8_t>((page[i] + picture[i]) >> 1);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gfx/fixed_point.h"
-#include "platform/screen_size.h"
+#include "machine/screen_size.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <cstring>
 
 #include "control/frame_clock.h"
-#include "platform/display.h"
-#include "platform/ticks.h"
-#include "platform/viewer.h"
+#include "machine/display.h"
+#include "machine/ticks.h"
+#include "viewer/viewer.h"
 
 enum class FrameWait { kRetrace, kNextTick, kNone };  // what a frame waits for before its copy
 
 struct FrameRules {
-  int32_t end_position;      // the song position the effect returns at ...
-  bool end_from_start;       // ... or, when set, this many positions after the one it starts at
-  uint8_t* shown_page;       // the page copied to the screen
-  FrameWait wait;
-  bool clear_after_copy;     // the shown page is cleared once copied
+  int32_t end_position = 0;       // the song position the effect returns at ...
+  bool end_from_start = false;    // ... or, when set, this many positions after the one it starts at
+  uint8_t* shown_page = nullptr;  // the page copied to the screen
+  FrameWait wait = FrameWait::kRetrace;
+  bool clear_after_copy = false;  // the shown page is cleared once copied
 };
 
 // The set-up, then frames until the song reaches the end (or the viewer asks for another

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "backends/offline.h"
 #include "control/frame_clock.h"
 #include "effects/box_over_ripples.h"
 #include "effects/glow_logo.h"
@@ -20,61 +21,61 @@
 #include "effects/swirl_tunnel.h"
 #include "effects/twin_tunnel.h"
 #include "gfx/pages.h"
-#include "platform/offline.h"
-#include "platform/viewer.h"
+#include "viewer/viewer.h"
 
 // Each row: the routine's name; the effect's state and its set-up, per-tick and
-// per-frame parts; then the end, whether it counts from the start, the page shown, the
-// wait before the copy, and whether the page is cleared after it.
+// per-frame parts; then its frame rules: the song position it ends at (or, with
+// end_from_start, how many positions after its first), the page shown, what a frame waits
+// for before the copy, and whether the page is cleared after the copy.
 const EffectSlot effect_sequence[kEffectCount] = {
-    {"effect_logo_feedback_zoom",
-     run_effect_frames<LogoFeedbackZoomState, logo_feedback_zoom_set_up, logo_feedback_zoom_tick, logo_feedback_zoom_draw>,
-     {2, false, page2, FrameWait::kRetrace, false}},
-    {"effect_object_over_zoomer",
-     run_effect_frames<ObjectOverZoomerState, object_over_zoomer_set_up, object_over_zoomer_tick, object_over_zoomer_draw>,
-     {4, false, page1, FrameWait::kRetrace, true}},
-    {"effect_squares_and_credits",
-     run_effect_frames<SquaresAndCreditsState, squares_and_credits_set_up, squares_and_credits_tick, squares_and_credits_draw>,
-     {7, false, page1, FrameWait::kRetrace, true}},
-    {"effect_swirl_tunnel",
-     run_effect_frames<SwirlTunnelState, swirl_tunnel_set_up, swirl_tunnel_tick, swirl_tunnel_draw>,
-     {13, false, page1, FrameWait::kNone, false}},
-    {"effect_object_in_tunnel",
-     run_effect_frames<ObjectInTunnelState, object_in_tunnel_set_up, object_in_tunnel_tick, object_in_tunnel_draw>,
-     {14, false, page1, FrameWait::kRetrace, false}},
-    {"effect_box_over_ripples",
-     run_effect_frames<BoxOverRipplesState, box_over_ripples_set_up, box_over_ripples_tick, box_over_ripples_draw>,
-     {17, false, page1, FrameWait::kRetrace, false}},
-    {"effect_rising_picture",
-     run_effect_frames<RisingPictureState, rising_picture_set_up, rising_picture_tick, rising_picture_draw>,
-     {19, false, page1, FrameWait::kRetrace, false}},
-    {"effect_twin_tunnel",
-     run_effect_frames<TwinTunnelState, twin_tunnel_set_up, twin_tunnel_tick, twin_tunnel_draw>,
-     {20, false, page1, FrameWait::kRetrace, false}},
-    {"effect_gold_object",
-     run_effect_frames<GoldObjectState, gold_object_set_up, gold_object_tick, gold_object_draw>,
-     {22, false, page1, FrameWait::kRetrace, false}},
-    {"effect_ripple_refraction",
-     run_effect_frames<RippleRefractionState, ripple_refraction_set_up, ripple_refraction_tick, ripple_refraction_draw>,
-     {23, false, page2, FrameWait::kRetrace, false}},
-    {"effect_polar_ripple",
-     run_effect_frames<PolarRippleState, polar_ripple_set_up, polar_ripple_tick, polar_ripple_draw>,
-     {26, false, page1, FrameWait::kRetrace, false}},
-    {"effect_object_on_rings",
-     run_effect_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>,
-     {2, true, page1, FrameWait::kRetrace, false}},
-    {"effect_star_trails",
-     run_effect_frames<StarTrailsState, star_trails_set_up, star_trails_tick, star_trails_draw>,
-     {30, false, page2, FrameWait::kNone, true}},
-    {"effect_stepwise_reveal",
-     run_effect_frames<StepwiseRevealState, stepwise_reveal_set_up, stepwise_reveal_tick, stepwise_reveal_draw>,
-     {4, true, page1, FrameWait::kNextTick, false}},
-    {"effect_greetings",
-     run_effect_frames<GreetingsState, greetings_set_up, greetings_tick, greetings_draw>,
-     {37, false, page2, FrameWait::kRetrace, false}},
-    {"effect_glow_logo",
-     run_effect_frames<GlowLogoState, glow_logo_set_up, glow_logo_tick, glow_logo_draw>,
-     {39, false, page1, FrameWait::kRetrace, false}},
+    {.name = "effect_logo_feedback_zoom",
+     .run = run_effect_frames<LogoFeedbackZoomState, logo_feedback_zoom_set_up, logo_feedback_zoom_tick, logo_feedback_zoom_draw>,
+     .rules = {.end_position = 2, .shown_page = page2, .wait = FrameWait::kRetrace}},
+    {.name = "effect_object_over_zoomer",
+     .run = run_effect_frames<ObjectOverZoomerState, object_over_zoomer_set_up, object_over_zoomer_tick, object_over_zoomer_draw>,
+     .rules = {.end_position = 4, .shown_page = page1, .wait = FrameWait::kRetrace, .clear_after_copy = true}},
+    {.name = "effect_squares_and_credits",
+     .run = run_effect_frames<SquaresAndCreditsState, squares_and_credits_set_up, squares_and_credits_tick, squares_and_credits_draw>,
+     .rules = {.end_position = 7, .shown_page = page1, .wait = FrameWait::kRetrace, .clear_after_copy = true}},
+    {.name = "effect_swirl_tunnel",
+     .run = run_effect_frames<SwirlTunnelState, swirl_tunnel_set_up, swirl_tunnel_tick, swirl_tunnel_draw>,
+     .rules = {.end_position = 13, .shown_page = page1, .wait = FrameWait::kNone}},
+    {.name = "effect_object_in_tunnel",
+     .run = run_effect_frames<ObjectInTunnelState, object_in_tunnel_set_up, object_in_tunnel_tick, object_in_tunnel_draw>,
+     .rules = {.end_position = 14, .shown_page = page1, .wait = FrameWait::kRetrace}},
+    {.name = "effect_box_over_ripples",
+     .run = run_effect_frames<BoxOverRipplesState, box_over_ripples_set_up, box_over_ripples_tick, box_over_ripples_draw>,
+     .rules = {.end_position = 17, .shown_page = page1, .wait = FrameWait::kRetrace}},
+    {.name = "effect_rising_picture",
+     .run = run_effect_frames<RisingPictureState, rising_picture_set_up, rising_picture_tick, rising_picture_draw>,
+     .rules = {.end_position = 19, .shown_page = page1, .wait = FrameWait::kRetrace}},
+    {.name = "effect_twin_tunnel",
+     .run = run_effect_frames<TwinTunnelState, twin_tunnel_set_up, twin_tunnel_tick, twin_tunnel_draw>,
+     .rules = {.end_position = 20, .shown_page = page1, .wait = FrameWait::kRetrace}},
+    {.name = "effect_gold_object",
+     .run = run_effect_frames<GoldObjectState, gold_object_set_up, gold_object_tick, gold_object_draw>,
+     .rules = {.end_position = 22, .shown_page = page1, .wait = FrameWait::kRetrace}},
+    {.name = "effect_ripple_refraction",
+     .run = run_effect_frames<RippleRefractionState, ripple_refraction_set_up, ripple_refraction_tick, ripple_refraction_draw>,
+     .rules = {.end_position = 23, .shown_page = page2, .wait = FrameWait::kRetrace}},
+    {.name = "effect_polar_ripple",
+     .run = run_effect_frames<PolarRippleState, polar_ripple_set_up, polar_ripple_tick, polar_ripple_draw>,
+     .rules = {.end_position = 26, .shown_page = page1, .wait = FrameWait::kRetrace}},
+    {.name = "effect_object_on_rings",
+     .run = run_effect_frames<ObjectOnRingsState, object_on_rings_set_up, object_on_rings_tick, object_on_rings_draw>,
+     .rules = {.end_position = 2, .end_from_start = true, .shown_page = page1, .wait = FrameWait::kRetrace}},
+    {.name = "effect_star_trails",
+     .run = run_effect_frames<StarTrailsState, star_trails_set_up, star_trails_tick, star_trails_draw>,
+     .rules = {.end_position = 30, .shown_page = page2, .wait = FrameWait::kNone, .clear_after_copy = true}},
+    {.name = "effect_stepwise_reveal",
+     .run = run_effect_frames<StepwiseRevealState, stepwise_reveal_set_up, stepwise_reveal_tick, stepwise_reveal_draw>,
+     .rules = {.end_position = 4, .end_from_start = true, .shown_page = page1, .wait = FrameWait::kNextTick}},
+    {.name = "effect_greetings",
+     .run = run_effect_frames<GreetingsState, greetings_set_up, greetings_tick, greetings_draw>,
+     .rules = {.end_position = 37, .shown_page = page2, .wait = FrameWait::kRetrace}},
+    {.name = "effect_glow_logo",
+     .run = run_effect_frames<GlowLogoState, glow_logo_set_up, glow_logo_tick, glow_logo_draw>,
+     .rules = {.end_position = 39, .shown_page = page1, .wait = FrameWait::kRetrace}},
 };
 
 static EffectHook effect_hook = nullptr;

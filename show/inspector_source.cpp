@@ -1,8 +1,8 @@
 #include "show/inspector_source.h"
 
 #include "control/frame_clock.h"
-#include "platform/display.h"
-#include "platform/music_kit.h"
+#include "machine/display.h"
+#include "music/music_kit.h"
 #include "show/effect_sequence.h"
 
 namespace {

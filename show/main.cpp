@@ -1,4 +1,4 @@
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "show/program_entry.h"
 
 int main(int argc, char** argv) { exit_program(run_show(argc, argv)); }

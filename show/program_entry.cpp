@@ -6,17 +6,17 @@
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
-#include "platform/console.h"
-#include "platform/console_input.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/music_kit.h"
-#include "platform/pauses.h"
-#include "platform/program_exit.h"
-#include "platform/viewer.h"
+#include "machine/console.h"
+#include "machine/console_input.h"
+#include "machine/display.h"
+#include "machine/keyboard.h"
+#include "machine/pauses.h"
+#include "machine/program_exit.h"
+#include "music/music_kit.h"
 #include "show/effect_sequence.h"
 #include "show/inspector_source.h"
 #include "show/show_start.h"
+#include "viewer/viewer.h"
 
 static int32_t manual_sound_setup = 0;
 static int32_t show_help = 0;

@@ -7,7 +7,7 @@
 #include "control/frame_clock.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/refresh_clock.h"
+#include "machine/refresh_clock.h"
 #include "tests/test_support.h"
 
 namespace {

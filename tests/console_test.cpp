@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/crt_rand.h"
+#include "machine/crt_rand.h"
 
 namespace {
 

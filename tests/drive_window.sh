@@ -4,8 +4,11 @@
 #   drive_window.sh 'sleep 1.5; key F12; await stdout.txt loading; key space' program args...
 # (await: until the file holds the text, at most 60 s; close: the window manager's
 # request to close the window, as a click on its close button sends it; title FILE: the
-# window's title into FILE)
-# Exits with the program's status (124 when its window never appeared).
+# window's title into FILE). The window is looked up again for every action.
+# Exits with the program's status; 124 when its window never appeared, 125 when the
+# display did not start, 126 when an await timed out or the program did not end within
+# DRIVE_WINDOW_TIMEOUT seconds (default 120) after the last action; each with a line on
+# stderr saying so.
 set -u
 actions=$1
 shift
@@ -28,10 +31,24 @@ export DISPLAY=":$(head -1 "$number_file")"
 
 "$@" &
 program=$!
+
+# The program's window as it is now: visible, of this program (a window found before
+# SDL has settled may be replaced).
+find_window() { xdotool search --onlyvisible --pid "$program" --name mode13 2>/dev/null | tail -1; }
+
+give_up() {
+  echo "drive_window: $1" >&2
+  kill "$program" 2>/dev/null
+  sleep 1
+  kill -9 "$program" 2>/dev/null
+  wait "$program" 2>/dev/null
+  exit 126
+}
+
 window=""
 for _ in $(seq 300); do
   kill -0 "$program" 2>/dev/null || break
-  window=$(xdotool search --name mode13 2>/dev/null | head -1)
+  window=$(find_window)
   [ -n "$window" ] && break
   sleep 0.1
 done
@@ -45,10 +62,11 @@ if [ -z "$window" ]; then
   wait "$program"
   exit
 fi
-xdotool windowfocus --sync "$window" 2>/dev/null
+timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
 IFS=';' read -ra steps <<<"$actions"
 for step in "${steps[@]}"; do
   read -ra words <<<"$step"
+  case "${words[0]:-}" in key | title | close) window=$(find_window) ;; esac
   case "${words[0]:-}" in
     sleep) sleep "${words[1]}" ;;
     key) xdotool key "${words[1]}" ;;
@@ -73,11 +91,19 @@ d.flush()
 PY
       ;;
     await)
+      found=""
       for _ in $(seq 600); do
-        grep -qF "${words[*]:2}" "${words[1]}" 2>/dev/null && break
+        grep -qF "${words[*]:2}" "${words[1]}" 2>/dev/null && found=1 && break
+        kill -0 "$program" 2>/dev/null || break
         sleep 0.1
       done
+      [ -n "$found" ] || give_up "\"${words[*]:2}\" never appeared in ${words[1]}"
       ;;
   esac
 done
+for _ in $(seq $((${DRIVE_WINDOW_TIMEOUT:-120} * 10))); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && give_up "the program did not end within ${DRIVE_WINDOW_TIMEOUT:-120} s of the last action"
 wait "$program"

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "backends/offline.h"
 #include "control/assets.h"
 #include "control/frame_clock.h"
-#include "platform/music_kit.h"
-#include "platform/offline.h"
+#include "music/music_kit.h"
 #include "tests/test_support.h"
 #include "three_d/transform.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/module_player.h"
-#include "platform/music_kit.h"
-#include "platform/xm_sync_scan.h"
+#include "music/module_player.h"
+#include "music/music_kit.h"
+#include "music/xm_sync_scan.h"
 
 namespace {
 

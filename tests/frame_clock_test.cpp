@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "backends/offline.h"
 #include "control/frame_clock.h"
-#include "platform/display.h"
-#include "platform/music_kit.h"
-#include "platform/offline.h"
-#include "platform/refresh_clock.h"
+#include "machine/display.h"
+#include "machine/refresh_clock.h"
+#include "music/music_kit.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST(RefreshMeasurement, HiccupsDoNotTripItButIrregularTicksDo) {
 
 }  // namespace
 
-#include "platform/vga_fit.h"
+#include "output/vga_fit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"
+#include "machine/display.h"
 
 using Bytes = std::vector<uint8_t>;
 

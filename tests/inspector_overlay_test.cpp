@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/console_font.h"
-#include "platform/inspector_view.h"
+#include "machine/console_font.h"
 #include "tests/test_support.h"
+#include "viewer/inspector_view.h"
 
 namespace {
 

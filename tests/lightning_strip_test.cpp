@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/lines.h"
-#include "platform/crt_rand.h"
+#include "machine/crt_rand.h"
 #include "tests/gfx_test_pages.h"
 
 namespace {

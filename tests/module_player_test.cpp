@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/module_player.h"
+#include "music/module_player.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/offline.h"
 #include "control/frame_clock.h"
-#include "platform/music_kit.h"
-#include "platform/offline.h"
-#include "platform/refresh_clock.h"
+#include "machine/refresh_clock.h"
+#include "music/music_kit.h"
 #include "tests/test_support.h"
 
 namespace {

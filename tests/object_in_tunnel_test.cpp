@@ -9,7 +9,7 @@
 #include "gfx/blit.h"
 #include "gfx/lines.h"
 #include "gfx/pages.h"
-#include "platform/crt_rand.h"
+#include "machine/crt_rand.h"
 #include "show/effect_sequence.h"
 #include "tests/effect_run.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gfx/palette.h"
-#include "platform/display.h"
+#include "machine/display.h"
 
 namespace {
 

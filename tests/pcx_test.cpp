@@ -11,7 +11,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/display.h"
+#include "machine/display.h"
 #include "tests/test_support.h"
 
 namespace {

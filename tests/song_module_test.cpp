@@ -9,8 +9,8 @@
 #include <regex>
 #include <set>
 
-#include "platform/music_kit.h"
-#include "platform/xm_sync_scan.h"
+#include "music/music_kit.h"
+#include "music/xm_sync_scan.h"
 #include "tests/test_support.h"
 #include "tools/song/song.h"
 #include "tools/song/song_instruments.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/song_timeline.h"
+#include "music/song_timeline.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "effects/star_trails.h"
 #include "gfx/pages.h"
 #include "gfx/palette.h"
-#include "platform/crt_rand.h"
+#include "machine/crt_rand.h"
 #include "show/effect_sequence.h"
 #include "tests/effect_run.h"
 #include "three_d/transform.h"

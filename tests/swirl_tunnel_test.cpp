@@ -11,7 +11,7 @@
 #include "gfx/blit.h"
 #include "gfx/grid_map.h"
 #include "gfx/pages.h"
-#include "platform/display.h"
+#include "machine/display.h"
 #include "show/effect_sequence.h"
 #include "tests/effect_run.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/console_font.h"
+#include "machine/console_font.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The text screen: teletype output as DOS gives it, the console font reader (both PSF
 // versions, Unicode tables, damaged files), and the 720x400 picture drawn from them.
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_font.h"
+#include "machine/console_font.h"
 #include "tests/test_support.h"
 
 namespace {

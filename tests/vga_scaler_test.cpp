@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/screen_size.h"
-#include "platform/vga_scaler.h"
+#include "machine/screen_size.h"
+#include "output/vga_scaler.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/viewer.h"
 #include "tests/test_support.h"
+#include "viewer/viewer.h"
 
 namespace {
 

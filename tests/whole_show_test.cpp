@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/media_files.h"
+#include "output/media_files.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Reading the W commands out of a module file, safely whatever the file holds.
 #include <gtest/gtest.h>
 
-#include "platform/music_kit.h"
-#include "platform/xm_sync_scan.h"
+#include "music/music_kit.h"
+#include "music/xm_sync_scan.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/data_files.h"
-#include "platform/program_exit.h"
+#include "machine/console.h"
+#include "machine/data_files.h"
+#include "machine/program_exit.h"
 #include "three_d/wrap_math.h"
 
 const ChunkKind chunk_table[7] = {

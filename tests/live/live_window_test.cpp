@@ -134,13 +134,14 @@ TEST(LiveWindow, NoSoundDevicePlaysSilentlyInTime) {
   RunResult live = run_in_window(dir, {"a", "b"}, no_driver, "");
   EXPECT_EQ(live.status, 0);
   EXPECT_EQ(live.err, "");
-  const std::vector<int32_t> heard = sync_intervals(read_text(dir + "/record.txt"));
+  const std::vector<LoggedSync> heard = logged_syncs(read_text(dir + "/record.txt"));
   std::vector<std::string> offline_env = env;
   offline_env.push_back("MODE13_BACKEND=offline");
   ASSERT_EQ(run_show_binary(dir, {"a", "b"}, offline_env).status, 0);
-  const std::vector<int32_t> expected = sync_intervals(read_text(dir + "/record.txt"));
+  const std::vector<LoggedSync> expected = logged_syncs(read_text(dir + "/record.txt"));
   ASSERT_GE(heard.size(), 3u);
-  for (size_t i = 0; i < heard.size() && i < expected.size(); ++i) EXPECT_NEAR(heard[i], expected[i], 2) << i;
+  for (size_t i = 0; i < heard.size() && i < expected.size(); ++i) EXPECT_EQ(heard[i].sample, expected[i].sample) << i;
+  EXPECT_NEAR(median_ticks_late(heard, expected, 0, heard.size()), 0, 1);
 }
 
 // Every answer of the sound set-up plays; the device's buffer is never overrun (the

@@ -2,13 +2,14 @@
 // inspector overlay and the title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
-#include "platform/inspector_view.h"
 #include "tests/live/window_session.h"
+#include "viewer/inspector_view.h"
 
 namespace {
 
@@ -31,14 +32,16 @@ std::string first_frame_of(const std::string& record, int32_t effect) {
 }
 
 // Paused for two seconds (two ticks stepped meanwhile) and muted a while, the show still
-// hears every W at the tick a run without either hears it; no other tick passes while paused.
+// hears every W at the tick a run without either hears it, and the music goes on from the
+// very sample it stopped at; no other tick passes while paused. A busy machine may
+// release a W a few ticks late now and then, so the ticks are compared by their median.
 TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
   const std::string dir = fresh_show_dir("viewer_pause");
   const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=1000", "MODE13_RECORD=record.txt"};
   const RunResult live = run_in_window(dir, {"a", "b"}, env, "sleep 2; key m; sleep 0.5; key space; sleep 1; key Right; key Right; sleep 1; key space; sleep 1; key m");
   EXPECT_EQ(live.status, 0) << live.err;
   const std::string record = read_text(dir + "/record.txt");
-  const std::vector<int32_t> heard = sync_intervals(record);
+  const std::vector<LoggedSync> heard = logged_syncs(record);
   const std::vector<std::string> pause = lines_starting(record, "pause tick ");
   const std::vector<std::string> resume = lines_starting(record, "resume tick ");
   ASSERT_EQ(pause.size(), 1u) << record;
@@ -48,10 +51,19 @@ TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
   std::vector<std::string> offline_env = env;
   offline_env.push_back("MODE13_BACKEND=offline");
   ASSERT_EQ(run_show_binary(dir, {"a", "b"}, offline_env).status, 0);
-  const std::vector<int32_t> expected = sync_intervals(read_text(dir + "/record.txt"));
+  const std::vector<LoggedSync> expected = logged_syncs(read_text(dir + "/record.txt"));
   ASSERT_GE(heard.size(), 5u);
   ASSERT_GE(expected.size(), heard.size() - 1);
-  for (size_t i = 0; i < heard.size() && i < expected.size(); ++i) EXPECT_NEAR(heard[i], expected[i], 2) << i;
+  size_t first_after_pause = 0;
+  for (size_t i = 0; i < heard.size() && i < expected.size(); ++i) {
+    EXPECT_EQ(heard[i].sample, expected[i].sample) << "W " << i << ": the music did not go on where it stopped";
+    if (heard[i].tick < std::stoll(pause[0].substr(11))) first_after_pause = i + 1;
+  }
+  ASSERT_GE(first_after_pause, 1u);
+  ASSERT_LE(first_after_pause + 2, heard.size());
+  EXPECT_NEAR(median_ticks_late(heard, expected, first_after_pause, heard.size()),
+              median_ticks_late(heard, expected, 0, first_after_pause), 1)
+      << "the W after the pause moved against the ticks";
 }
 
 // Page Down goes to the next effect, Shift+3 to effect 13: each starts at its first song

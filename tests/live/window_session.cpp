@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/console_font.h"
-#include "platform/text_screen.h"
+#include "machine/console_font.h"
+#include "machine/text_screen.h"
 
 std::vector<std::string> live_env(std::vector<std::string> env) {
-  env.insert(env.begin(), {"MODE13_BACKEND=live", "SDL_AUDIODRIVER=dummy"});
+  // The refresh measured passes unless a test asks otherwise: on a busy machine a real
+  // measurement may fail and show the warning, which waits for a key.
+  env.insert(env.begin(), {"MODE13_BACKEND=live", "SDL_AUDIODRIVER=dummy", "MODE13_REFRESH_FAILS=0"});
 #ifdef __SANITIZE_ADDRESS__
   env.push_back("ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
 #endif
@@ -73,16 +75,27 @@ std::vector<RecordedFrame> frames_of_effect(const std::string& record, int32_t e
   return frames;
 }
 
-std::vector<int32_t> sync_intervals(const std::string& record) {
+std::vector<LoggedSync> logged_syncs(const std::string& record) {
   std::istringstream lines(record);
-  std::vector<int32_t> ticks, intervals;
+  std::vector<LoggedSync> heard;
   for (std::string line; std::getline(lines, line);) {
-    int value = 0, position = 0, row = 0, tick = 0;
-    if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %d", &value, &position, &row, &tick) == 4)
-      ticks.push_back(tick);
+    int value = 0, position = 0, row = 0;
+    long long tick = 0, sample = 0;
+    if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %lld sample %lld", &value, &position, &row,
+                    &tick, &sample) == 5)
+      heard.push_back({tick, sample});
   }
-  for (size_t i = 1; i < ticks.size(); ++i) intervals.push_back(ticks[i] - ticks[i - 1]);
-  return intervals;
+  return heard;
+}
+
+int64_t median_ticks_late(const std::vector<LoggedSync>& live, const std::vector<LoggedSync>& offline, size_t first,
+                          size_t last) {
+  std::vector<int64_t> late;
+  for (size_t i = first; i < last && i < live.size() && i < offline.size(); ++i)
+    late.push_back((live[i].tick - live[0].tick) - (offline[i].tick - offline[0].tick));
+  if (late.empty()) return 0;
+  std::nth_element(late.begin(), late.begin() + late.size() / 2, late.end());
+  return late[late.size() / 2];
 }
 
 std::string text_at(const Picture& picture, int32_t x, int32_t y, int32_t scale, int32_t cell_width, int32_t count) {

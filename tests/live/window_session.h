@@ -8,6 +8,7 @@
 #include "tests/test_support.h"
 
 // What a windowed run needs beside its own settings: the live backend, SDL's dummy sound,
+// the refresh measurement passed (a later MODE13_REFRESH_FAILS in `env` wins),
 // and in the sanitizer build no leak check (the system's display and message-bus
 // libraries keep blocks to the end of a process; the whole offline show is checked).
 std::vector<std::string> live_env(std::vector<std::string> env);
@@ -35,8 +36,17 @@ struct RecordedFrame {
 // The frames a run's record shows from the start of effect `effect` on.
 std::vector<RecordedFrame> frames_of_effect(const std::string& record, int32_t effect);
 
-// The sync commands a record heard, as tick intervals between them.
-std::vector<int32_t> sync_intervals(const std::string& record);
+// The sync commands a record heard: the tick each was released at and its row's first
+// sample in the music played.
+struct LoggedSync {
+  int64_t tick, sample;
+};
+std::vector<LoggedSync> logged_syncs(const std::string& record);
+// How many ticks later than `offline` the W `first` to `last` (indices, `last` excluded)
+// of `live` were released, each counted from both runs' first W: the median, so that a
+// busy machine's late release now and then does not count.
+int64_t median_ticks_late(const std::vector<LoggedSync>& live, const std::vector<LoggedSync>& offline, size_t first,
+                          size_t last);
 
 // The `count` characters of a line of text drawn from (x, y) in cells `cell_width` wide,
 // the console font's glyphs scaled by `scale`: each read back as the printable

@@ -13,20 +13,20 @@
 #include <memory>
 #include <vector>
 
-#include "show/effect_sequence.h"
+#include "backends/offline.h"
 #include "control/frame_clock.h"
+#include "machine/console.h"
+#include "machine/display.h"
+#include "machine/program_exit.h"
+#include "machine/refresh_clock.h"
+#include "music/music_kit.h"
+#include "output/media_files.h"
+#include "output/vga_fit.h"
+#include "show/effect_sequence.h"
 #include "show/program_entry.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/media_files.h"
-#include "platform/music_kit.h"
-#include "platform/offline.h"
-#include "platform/program_exit.h"
-#include "platform/refresh_clock.h"
-#include "platform/vga_fit.h"
-#include "platform/viewer.h"
 #include "tools/capture/child_process.h"
 #include "tools/capture/inspector_frame.h"
+#include "viewer/viewer.h"
 
 namespace fs = std::filesystem;
 

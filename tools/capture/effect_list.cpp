@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/file_bytes.h"
-#include "platform/module_player.h"
-#include "platform/music_result.h"
+#include "machine/file_bytes.h"
+#include "music/module_player.h"
+#include "music/music_result.h"
 #include "show/effect_sequence.h"
 #include "tools/capture/capture.h"
 

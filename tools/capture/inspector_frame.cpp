@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/vga_fit.h"
+#include "output/vga_fit.h"
 
 InspectorFrame::InspectorFrame(int32_t width, int32_t height)
     : width_(width), height_(height), overlay_(static_cast<size_t>(width) * height),

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/inspector_view.h"
-#include "platform/vga_scaler.h"
+#include "output/vga_scaler.h"
+#include "viewer/inspector_view.h"
 
 class InspectorFrame {
  public:

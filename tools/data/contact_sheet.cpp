@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/media_files.h"
+#include "output/media_files.h"
 #include "tools/data/glyphs.h"
 
 namespace {

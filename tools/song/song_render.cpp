@@ -2,8 +2,8 @@
 
 #include <xmp.h>
 
-#include "platform/music_result.h"
-#include "platform/xm_sync_scan.h"
+#include "music/music_result.h"
+#include "music/xm_sync_scan.h"
 
 std::vector<int16_t> render_song(const std::vector<uint8_t>& module, int32_t rate) {
   std::vector<uint8_t> bytes = module;

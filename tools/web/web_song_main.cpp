@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_bytes.h"
-#include "platform/media_files.h"
-#include "platform/module_player.h"
-#include "platform/music_result.h"
-#include "platform/song_timeline.h"
+#include "machine/file_bytes.h"
+#include "music/module_player.h"
+#include "music/music_result.h"
+#include "music/song_timeline.h"
+#include "output/media_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

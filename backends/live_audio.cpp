@@ -1,0 +1,159 @@
+#include "backends/live_audio.h"
+
+#include <algorithm>
+
+#include "backends/quiet_stderr.h"
+#include "music/module_player.h"
+
+void LiveAudio::open(const AudioSettings& s, ModulePlayer* player, double latency_seconds) {
+  close();
+  player_ = player;
+  channels_ = s.stereo ? 2 : 1;
+  latency_ = latency_seconds;
+  heard_ = -1;
+  if (s.device != -2) {
+    QuietStderr quiet;
+    audio_subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (audio_subsystem_) {
+      const char* chosen = s.device >= 0 ? SDL_GetAudioDeviceName(s.device, 0) : nullptr;
+      if ((chosen && open_device(chosen, s.rate)) || open_device(nullptr, s.rate)) return;
+    }
+  }
+  start_silent_clock(s.rate);
+}
+
+bool LiveAudio::open_device(const char* name, int32_t rate) {
+  SDL_AudioSpec want{}, have{};
+  want.freq = rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(channels_);
+  want.samples = 1024;
+  want.callback = [](void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<LiveAudio*>(self);
+    audio->fill(reinterpret_cast<int16_t*>(stream), bytes / (2 * audio->channels_));
+  };
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  if (!device_) return false;
+  rate_ = have.freq;
+  buffer_frames_ = have.samples;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+// No device: a thread hands out a device buffer's worth of music whenever a device
+// would have asked for it, and the sound goes nowhere.
+void LiveAudio::start_silent_clock(int32_t rate) {
+  rate_ = rate;
+  buffer_frames_ = 1024;
+  silent_buffer_.assign(static_cast<size_t>(buffer_frames_) * channels_, 0);
+  silent_running_ = true;
+  silent_clock_ = std::thread([this] {
+    const auto start = Clock::now();
+    for (int64_t block = 0; silent_running_; ++block) {
+      {
+        std::lock_guard<std::mutex> lock(silent_fill_);
+        fill(silent_buffer_.data(), static_cast<int32_t>(buffer_frames_));
+      }
+      const double next = static_cast<double>((block + 1) * buffer_frames_) / rate_;
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(next)));
+    }
+  });
+}
+
+// How much of a device buffer of `frames` is music: all of it, or while paused what is
+// left of the steps asked for.
+int32_t LiveAudio::music_frames(int32_t frames) {
+  if (!paused_.load()) return frames;
+  int64_t left = step_frames_.load();
+  int64_t taken = 0;
+  do {
+    taken = std::min<int64_t>(left, frames);
+  } while (!step_frames_.compare_exchange_weak(left, left - taken));
+  return static_cast<int32_t>(taken);
+}
+
+// The audio thread: no lock and no allocation here.
+void LiveAudio::fill(int16_t* out, int32_t frames) {
+  const int32_t music = player_ ? music_frames(frames) : 0;
+  std::fill(out + static_cast<size_t>(music) * channels_, out + static_cast<size_t>(frames) * channels_, int16_t{0});
+  if (music == 0) return;  // paused: the music and what has been heard of it stay
+  const int64_t before = player_->samples_rendered();
+  player_->render(out, music, channels_);
+  if (const int32_t volume = volume_.load(); volume != 100)
+    for (size_t i = 0; i < static_cast<size_t>(music) * channels_; ++i) out[i] = static_cast<int16_t>(out[i] * volume / 100);
+  samples_before_fill_.store(before);
+  samples_after_fill_.store(before + music);
+  fill_time_ns_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count());
+}
+
+void LiveAudio::hold() {
+  if (device_) SDL_LockAudioDevice(device_);
+  if (silent_running_) silent_fill_.lock();
+}
+
+void LiveAudio::release() {
+  heard_ = -1;
+  fill_time_ns_ = 0;
+  if (silent_running_) silent_fill_.unlock();
+  if (device_) SDL_UnlockAudioDevice(device_);
+}
+
+void LiveAudio::set_paused(bool paused) {
+  if (paused == paused_.load()) return;
+  if (paused) {
+    heard_while_paused_ = heard_sample();
+    paused_.store(true);
+    return;
+  }
+  // The estimate below, from the latest fill, comes to what was heard at the pause.
+  if (heard_while_paused_ >= 0 && fill_time_ns_.load() != 0) {
+    const double ahead = static_cast<double>(heard_while_paused_ - samples_before_fill_.load() + buffer_frames_) / rate_;
+    const auto now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count();
+    fill_time_ns_.store(now_ns - static_cast<int64_t>((ahead + latency_) * 1e9));
+  }
+  heard_while_paused_ = -1;
+  paused_.store(false);
+}
+
+void LiveAudio::step(int64_t frames) {
+  step_frames_.fetch_add(frames);
+  if (heard_while_paused_ >= 0) heard_while_paused_ += frames;
+}
+
+int64_t LiveAudio::heard_sample() {
+  if (paused_.load() && heard_while_paused_ >= 0) {
+    heard_ = std::max(heard_, std::min(heard_while_paused_, samples_after_fill_.load()));
+    return heard_;
+  }
+  const int64_t at_ns = fill_time_ns_.load();
+  if (at_ns == 0) return -1;
+  const double since =
+      std::chrono::duration<double>(Clock::now() - epoch_).count() - static_cast<double>(at_ns) * 1e-9;
+  int64_t heard = samples_before_fill_.load() - buffer_frames_ + static_cast<int64_t>((since - latency_) * rate_);
+  heard = std::min(heard, samples_after_fill_.load());
+  heard_ = std::max(heard_, heard);
+  return heard_;
+}
+
+void LiveAudio::close() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  silent_running_ = false;
+  if (silent_clock_.joinable()) silent_clock_.join();
+  if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_subsystem_ = false;
+  player_ = nullptr;
+  fill_time_ns_ = 0;
+}
+
+void LiveAudio::list_devices(void (*each)(int32_t, const char*)) {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  const int n = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < n; ++i) {
+    const char* name = SDL_GetAudioDeviceName(i, 0);
+    each(i, name ? name : "audio device");
+  }
+}

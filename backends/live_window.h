@@ -1,0 +1,53 @@
+#pragma once
+// The window of the live backend: the emulated display's picture (the 320x200 page
+// through the colour table, or the 80x25 text screen) at the 4:3 shape of a VGA screen,
+// sharp, with black bars where the window is of another shape.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/screen_size.h"
+#include "output/vga_scaler.h"
+
+struct PlatformSettings;
+
+class LiveWindow {
+ public:
+  ~LiveWindow() { close(); }
+
+  // False when no display can be opened; `error` says why.
+  bool open(const PlatformSettings& settings, std::string* error);
+  bool is_open() const { return window_ != nullptr; }
+  void show_page(const uint8_t* video, const uint8_t* dac);
+  void show_text(bool cursor_on);
+  void redraw();  // the last picture again (the window was uncovered or resized)
+  void toggle_fullscreen();
+  void set_title(const std::string& title);
+  // The picture without the bars, at the size it has in the window, as PNG.
+  bool save_picture(const std::string& path);
+  void close();
+
+ private:
+  void compose();
+  void compose_page();
+  void draw_overlay();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* page_ = nullptr;    // the page at the picture's size
+  uint8_t page_copy_[kScreenBytes] = {};
+  uint32_t page_colours_[256] = {};
+  VgaScaler scaler_;
+  SDL_Texture* text_ = nullptr;    // 720x400
+  SDL_Texture* scaled_ = nullptr;  // the current source at whole-number scales
+  SDL_Texture* source_ = nullptr;
+  int32_t source_width_ = 0, source_height_ = 0;
+  int32_t scale_x_ = 0, scale_y_ = 0;
+  SDL_Texture* scaled_from_ = nullptr;
+  SDL_Rect picture_{0, 0, 0, 0};
+  SDL_Texture* overlay_ = nullptr;  // the inspector, at the window's size
+  std::vector<uint32_t> overlay_pixels_;
+  std::string title_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The one way out of the program.
+#include <cstdint>
+
+// Every way out: the exit hook runs (once), the keyboard handler goes, what was
+// registered to close closes (the latest first), the backend shuts down (timer, audio,
+// window), and the program ends with `status`.
+[[noreturn]] void exit_program(int32_t status);
+using ExitHook = void (*)(int32_t status);
+void set_exit_hook(ExitHook hook);
+// A subsystem that must be closed on the way out registers its closing once.
+void close_on_exit(void (*close)());

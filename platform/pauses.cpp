@@ -1,7 +1,0 @@
-#include "platform/pauses.h"
-
-#include "platform/backend.h"
-
-void sleep_one_second() { backend().sleep_one_second(); }
-
-void hold_text_screen(int32_t seconds) { backend().hold_text_screen(seconds); }

@@ -1,7 +1,0 @@
-#include "platform/ticks.h"
-
-#include "platform/backend.h"
-
-std::atomic<int32_t> frame_counter{0};
-
-void wait_next_tick() { backend().wait_next_tick(); }
