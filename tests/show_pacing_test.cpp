@@ -2,6 +2,7 @@
 // how long the screen is black, how long one picture stays on it unchanged, and whether
 // every sync the music sends shows on screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +102,8 @@ std::string describe(const Stretch& s) {
 class ShowPacing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string dir = fresh_show_dir("show_pacing");
+    // ctest runs each test in a process of its own, side by side: a folder each.
+    const std::string dir = fresh_show_dir("show_pacing_" + std::to_string(getpid()));
     const RunResult r = run_show_binary(dir, {"a", "b"}, {"MODE13_TICKS_PER_FRAME=1", "MODE13_RECORD=record.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     look = new ShowLook(read_look(read_text(dir + "/record.txt")));

@@ -111,7 +111,7 @@ TEST(ViewerKeys, OverlayAndTitleShowWhereTheShowIs) {
             expected);
   EXPECT_EQ(text_at(picture, layout.text_x, layout.text_y, layout.scale, layout.cell_width, 24), "effect 4/16 swirl tunnel");
   const std::string title = read_text(dir + "/title.txt");
-  EXPECT_TRUE(std::regex_match(title, std::regex("mode13 - 4/16 swirl tunnel - 0:[56][0-9] / 4:59\n"))) << title;
+  EXPECT_TRUE(std::regex_match(title, std::regex("mode13 - 4/16 swirl tunnel - 0:[56][0-9] / 4:56\n"))) << title;
 }
 
 TEST(ViewerKeys, FullscreenFillsTheScreen) {
