@@ -217,6 +217,9 @@ class LiveBackend final : public Backend {
   void release_audio() override { audio_.release(); }
   void start_audio() override {}
   int64_t heard_sample() override { return audio_.heard_sample(); }
+  // As offline (two ticks), and one tick more: the copy is scaled and presented on the
+  // display's next refresh.
+  int64_t picture_delay_samples() override { return audio_.frames_per_seconds(3 * kVgaTickRate.period()); }
   void close_audio() override { audio_.close(); }
 
   void list_audio_devices(void (*each)(int32_t, const char*)) override { LiveAudio::list_devices(each); }

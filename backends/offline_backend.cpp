@@ -89,9 +89,15 @@ class OfflineBackend final : public Backend {
     audio_start_tick_ = tick_;
     rendered_ = 0;
     audio_running_ = true;
-    render_until(samples_until_tick(1, audio_.rate, rate_));
+    render_until(samples_until_tick(1, audio_.rate, rate_) + picture_delay_samples());
     music_release_heard();
   }
+
+  // A row released during the wait before the copy at tick T is answered by the next
+  // frame, shown at T + 1, or, where the effect's palette reaches the display a tick
+  // after its flash is asked for, at T + 2: rows are released two ticks ahead, so that
+  // a flash is seen within a tick of its row, half of them a little before it.
+  int64_t picture_delay_samples() override { return samples_until_tick(2, audio_.rate, rate_); }
 
   int64_t heard_sample() override {
     if (!audio_running_) return -1;
@@ -121,7 +127,7 @@ class OfflineBackend final : public Backend {
     ++tick_;
     if (tick_callback_) tick_callback_();
     if (audio_running_ && player_) {
-      render_until(samples_until_tick(tick_ - audio_start_tick_ + 1, audio_.rate, rate_));
+      render_until(samples_until_tick(tick_ - audio_start_tick_ + 1, audio_.rate, rate_) + picture_delay_samples());
       music_release_heard();
     }
     check_injected_esc();

@@ -160,6 +160,8 @@ class WebBackend final : public Backend {
     EM_ASM({ Module.mode13StartMusic($0, $1); }, offset, static_cast<double>(ticks_counted_) * tick_period_);
     audio_running_ = true;
   }
+  // As in the window: the canvas is composited on the display's next refresh.
+  int64_t picture_delay_samples() override { return samples_until_tick(3, audio_.rate, kVgaTickRate); }
   int64_t heard_sample() override {
     if (!audio_running_) return -1;
     const double heard = EM_ASM_DOUBLE({ return Module.mode13MusicHeard(); });

@@ -166,6 +166,7 @@ int32_t music_play_module(MusicModule* module, int32_t first_position) {
   backend().release_audio();
   if (result != kMusicOk) return result;
   heard = {first_position, 0};
+  record_line("music from position %d frame_counter %d\n", first_position, frame_counter.load());
   backend().start_audio();
   return kMusicOk;
 }
@@ -177,7 +178,9 @@ int32_t music_set_sync_callback(MusicSyncCallback callback) {
 
 void music_release_heard() {
   if (!player || !player->playing()) return;
-  player->release_heard(backend().heard_sample(), [](const RowStart& r) {
+  const int64_t heard_now = backend().heard_sample();
+  if (heard_now < 0) return;
+  player->release_heard(heard_now + backend().picture_delay_samples(), [](const RowStart& r) {
     heard = {r.position, r.row};
     for (int32_t i = 0; i < r.sync_count; ++i) {
       record_line("sync %d position %d row %d frame_counter %d sample %lld\n", r.sync_values[i], r.position, r.row,

@@ -74,10 +74,14 @@ XmModule sync_module(bool with_syncs) {
   return m;
 }
 
-// The first tick at which a row starting at `sample` is heard.
-int32_t tick_heard(int64_t sample) {
+// Offline, rows are released two ticks before they are heard, so that the picture that
+// answers one is seen as it is heard.
+const int64_t kPictureDelay = samples_until_tick(2, 44100, kVgaTickRate);
+
+// The first tick at which a row starting at `sample` is released.
+int32_t tick_released(int64_t sample) {
   int32_t tick = 0;
-  while (samples_until_tick(tick, 44100, kVgaTickRate) < sample) ++tick;
+  while (samples_until_tick(tick, 44100, kVgaTickRate) + kPictureDelay < sample) ++tick;
   return tick;
 }
 
@@ -91,17 +95,17 @@ std::ostream& operator<<(std::ostream& o, const Raised& r) {
   return o << "{tick " << r.tick << ": " << r.hit << r.flag2 << r.flag3 << r.flag4 << r.flag5 << "}";
 }
 
-TEST(MusicSync, FlagsRiseAtTheTickTheirRowIsHeard) {
+TEST(MusicSync, FlagsRiseTwoTicksBeforeTheirRowIsHeard) {
   sync_hit = sync_flag2 = sync_flag3 = sync_flag4 = sync_flag5 = 0;
   OfflinePlay play(sync_module(true), "sync_flags");
   std::vector<Raised> raised;
-  while (play.ticks() < tick_heard(18 * kSamplesPerRow)) {
+  while (play.ticks() < tick_released(18 * kSamplesPerRow)) {
     Raised r{play.ticks(), sync_hit.exchange(0), sync_flag2.exchange(0), sync_flag3.exchange(0),
              sync_flag4.exchange(0), sync_flag5.exchange(0)};
     if (r.hit | r.flag2 | r.flag3 | r.flag4 | r.flag5) raised.push_back(r);
     wait_next_tick();
   }
-  auto at_row = [](int64_t rows) { return tick_heard(rows * kSamplesPerRow); };
+  auto at_row = [](int64_t rows) { return tick_released(rows * kSamplesPerRow); };
   // Row 6 is played twice over (pattern delay), so later rows start one row late.
   const std::vector<Raised> expected = {
       {at_row(2), 1, 0, 0, 0, 0},  {at_row(4), 0, 1, 1, 0, 0},  {at_row(6), 0, 0, 0, 1, 0},
@@ -119,7 +123,7 @@ TEST(MusicSync, SyncCallbackGetsValuesInChannelOrderOnce) {
     calls.push_back({frame_counter.load(), value, position, row});
   });
   const int32_t start = frame_counter.load();
-  while (play.ticks() < tick_heard(18 * kSamplesPerRow)) wait_next_tick();
+  while (play.ticks() < tick_released(18 * kSamplesPerRow)) wait_next_tick();
   std::vector<std::vector<int32_t>> values;
   for (auto& c : calls) values.push_back({c[1], c[2], c[3]});
   const std::vector<std::vector<int32_t>> expected = {
@@ -127,7 +131,7 @@ TEST(MusicSync, SyncCallbackGetsValuesInChannelOrderOnce) {
       {0, 0, 10}, {6, 0, 10},  {19, 0, 11}, {255, 0, 11}, {16, 0, 12}, {1, 0, 13}, {5, 1, 0}};
   EXPECT_EQ(values, expected);
   ASSERT_EQ(calls.size(), expected.size());
-  EXPECT_EQ(calls[3][0] - start, tick_heard(6 * kSamplesPerRow));  // under the delay: once
+  EXPECT_EQ(calls[3][0] - start, tick_released(6 * kSamplesPerRow));  // under the delay: once
 }
 
 TEST(MusicSync, SyncCommandsMakeNoSound) {
@@ -150,8 +154,9 @@ TEST(MusicSync, SyncCommandsMakeNoSound) {
   EXPECT_GT(peak, 1000);  // there is something to hear
 }
 
-// Five minutes of song: every row is heard at the tick its first sample falls in, from
-// the first row to the last, and the audio handed out matches the clock to the sample.
+// Five minutes of song: every row is released two ticks before the tick its first sample
+// falls in, from the first row to the last, and the audio handed out matches the clock
+// (and the two ticks ahead) to the sample.
 TEST(MusicSync, ClockAndAudioStayInStepOverAWholeSong) {
   OfflinePlay play(tone_module(40, 64, 2, 6, 125), "whole_song");
   int64_t row = 0;
@@ -165,13 +170,13 @@ TEST(MusicSync, ClockAndAudioStayInStepOverAWholeSong) {
     if (heard == row) continue;
     ASSERT_EQ(heard, row + 1);
     row = heard;
-    if (play.ticks() != tick_heard(row * kSamplesPerRow)) ++late_or_early;
+    if (play.ticks() != tick_released(row * kSamplesPerRow)) ++late_or_early;
   }
   EXPECT_EQ(row, 40 * 64 - 1);
   EXPECT_EQ(late_or_early, 0);
-  EXPECT_EQ(play.ticks(), tick_heard(40 * 64 * kSamplesPerRow));  // the end, on time
+  EXPECT_EQ(play.ticks(), tick_released(40 * 64 * kSamplesPerRow));  // the end, on time
   const int64_t handed_out = static_cast<int64_t>(heard_audio.size() / 2);
-  EXPECT_EQ(handed_out, samples_until_tick(play.ticks() + 1, 44100, kVgaTickRate));
+  EXPECT_EQ(handed_out, samples_until_tick(play.ticks() + 1, 44100, kVgaTickRate) + kPictureDelay);
 }
 
 TEST(MusicSync, FlagTable) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -43,12 +44,15 @@ struct Shown {
 
 struct Heard {
   int value, position, row;
-  int64_t tick;
+  int64_t tick;    // released at
+  int64_t sample;  // its row's first sample in the music
+  int effect;
 };
 
 struct ShowLook {
   std::vector<Shown> pictures;
   std::vector<Heard> syncs;
+  int64_t music_start_tick = 0;
 };
 
 ShowLook read_look(const std::string& record) {
@@ -59,13 +63,16 @@ ShowLook read_look(const std::string& record) {
     long long tick = 0;
     double brightness = 0;
     unsigned colours = 0;
+    long long sample = 0;
     Heard h{};
     int position = 0;
     if (std::sscanf(line.c_str(), "picture tick %lld brightness %lf colours %x", &tick, &brightness, &colours) == 3)
       look.pictures.push_back({tick, brightness, colours, effect});
-    else if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %lld", &h.value, &h.position, &h.row,
-                         &tick) == 4)
-      look.syncs.push_back({h.value, h.position, h.row, tick});
+    else if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %lld sample %lld", &h.value,
+                         &h.position, &h.row, &tick, &sample) == 5)
+      look.syncs.push_back({h.value, h.position, h.row, tick, sample, effect});
+    else if (std::sscanf(line.c_str(), "music from position %d frame_counter %lld", &position, &tick) == 2)
+      look.music_start_tick = tick;
     else if (std::sscanf(line.c_str(), "effect %d position %d", &effect, &position) != 2)
       continue;
   }
@@ -145,6 +152,29 @@ TEST_F(ShowPacing, EverySyncChangesThePictureWithinFourTicks) {
     EXPECT_TRUE(changed) << "W" << sync.value << " at position " << sync.position << " row " << sync.row << " (tick "
                          << sync.tick << ") leaves the picture as it was";
   }
+}
+
+// A flash is seen as its row is heard: the first picture that brightens after a W (by
+// 8 of 255 or more over the picture before it) comes at most a tick from the row's first
+// sample, and half a tick either way in the middle. Effects 9 and 14 flash on every W.
+TEST_F(ShowPacing, FlashesAreSeenAsTheirRowsAreHeard) {
+  const std::vector<Shown>& pictures = look->pictures;
+  std::vector<double> late_ms;
+  for (const Heard& sync : look->syncs) {
+    if (sync.effect != 9 && sync.effect != 14) continue;
+    const double row_tick = look->music_start_tick + sync.sample * kTicksPerSecond / 44100.0;
+    for (size_t i = 1; i < pictures.size() && pictures[i].tick <= row_tick + 4; ++i)
+      if (pictures[i].tick >= row_tick - 4 && pictures[i].brightness >= pictures[i - 1].brightness + 8) {
+        late_ms.push_back((pictures[i].tick - row_tick) * 1000.0 / kTicksPerSecond);
+        EXPECT_LE(std::abs(late_ms.back()), 1000.0 / kTicksPerSecond)
+            << "W" << sync.value << " at position " << sync.position << " row " << sync.row << " flashes "
+            << late_ms.back() << " ms after its row";
+        break;
+      }
+  }
+  ASSERT_GE(late_ms.size(), 30u) << "flashes found";
+  std::nth_element(late_ms.begin(), late_ms.begin() + late_ms.size() / 2, late_ms.end());
+  EXPECT_LE(std::abs(late_ms[late_ms.size() / 2]), 8.0) << "median";
 }
 
 }  // namespace
