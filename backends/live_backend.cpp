@@ -110,6 +110,9 @@ class LiveBackend final : public Backend {
     pace();
     record_frame(pictures_++, display_tick());
     show();
+    // What is heard as the picture goes to the display: flash against beat, as the run saw it.
+    if (show_record_open() && !text_mode_)
+      record_line("shown at sample %lld\n", static_cast<long long>(audio_.heard_sample()));
     if (!settings_.screenshot_file.empty() && settings_.screenshot_at_tick >= 0 && !screenshot_taken_ &&
         frame_counter.load() >= settings_.screenshot_at_tick)
       screenshot_taken_ = window_.save_picture(settings_.screenshot_file);
@@ -217,9 +220,9 @@ class LiveBackend final : public Backend {
   void release_audio() override { audio_.release(); }
   void start_audio() override {}
   int64_t heard_sample() override { return audio_.heard_sample(); }
-  // As offline (two ticks), and one tick more: the copy is scaled and presented on the
-  // display's next refresh.
-  int64_t picture_delay_samples() override { return audio_.frames_per_seconds(3 * kVgaTickRate.period()); }
+  // As offline (two ticks), and half a tick more: the copy goes to the display at its
+  // next refresh, half a refresh later on average.
+  int64_t picture_delay_samples() override { return audio_.frames_per_seconds(2.5 * kVgaTickRate.period()); }
   void close_audio() override { audio_.close(); }
 
   void list_audio_devices(void (*each)(int32_t, const char*)) override { LiveAudio::list_devices(each); }

@@ -161,7 +161,7 @@ class WebBackend final : public Backend {
     audio_running_ = true;
   }
   // As in the window: the canvas is composited on the display's next refresh.
-  int64_t picture_delay_samples() override { return samples_until_tick(3, audio_.rate, kVgaTickRate); }
+  int64_t picture_delay_samples() override { return samples_until_tick(5, audio_.rate, kVgaTickRate) / 2; }
   int64_t heard_sample() override {
     if (!audio_running_) return -1;
     const double heard = EM_ASM_DOUBLE({ return Module.mode13MusicHeard(); });

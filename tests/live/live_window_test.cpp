@@ -2,6 +2,8 @@
 // XTest as a viewer would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -158,6 +160,22 @@ TEST(LiveWindow, EveryRateInMonoAndStereoPlaysCleanly) {
   RunResult mono = run_in_window(dir, {"-mjusica"}, {"MODE13_ESC_AT_TICK=701"}, "", "1\n4\n1\n");
   EXPECT_EQ(mono.status, 0) << mono.err;
   EXPECT_EQ(mono.err, "");
+}
+
+// The drop flashes on every W: each flash goes to the display as its row is heard, by the
+// run's own account (the heard sample it logged with each picture), within a tick. The
+// dummy sound driver's clock moves in whole device buffers (23 ms) and a busy machine may
+// show a picture late now and then, so the median counts; on a virtual display, which
+// waits for no refresh, it comes some 7 ms early (half a refresh, which a real display adds).
+TEST(LiveWindow, FlashesGoToTheDisplayAsTheirRowsAreHeard) {
+  const std::string dir = fresh_show_dir("flash_to_beat");
+  const RunResult live = run_in_window(
+      dir, {"a", "b"}, {"MODE13_START_EFFECT=9", "MODE13_ESC_AT_TICK=1500", "MODE13_RECORD=record.txt"}, "");
+  ASSERT_EQ(live.status, 0) << live.err;
+  std::vector<double> late = flash_lateness_ms(read_text(dir + "/record.txt"), 44100);
+  ASSERT_GE(late.size(), 10u);
+  std::nth_element(late.begin(), late.begin() + late.size() / 2, late.end());
+  EXPECT_LE(std::abs(late[late.size() / 2]), 1000.0 / 70.086) << "median ms after the row";
 }
 
 }  // namespace
