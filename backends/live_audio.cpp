@@ -37,6 +37,7 @@ bool LiveAudio::open_device(const char* name, int32_t rate) {
   if (!device_) return false;
   rate_ = have.freq;
   buffer_frames_ = have.samples;
+  configure_ramp();
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -47,6 +48,7 @@ void LiveAudio::start_silent_clock(int32_t rate) {
   rate_ = rate;
   buffer_frames_ = 1024;
   silent_buffer_.assign(static_cast<size_t>(buffer_frames_) * channels_, 0);
+  configure_ramp();
   silent_running_ = true;
   silent_clock_ = std::thread([this] {
     const auto start = Clock::now();
@@ -62,10 +64,10 @@ void LiveAudio::start_silent_clock(int32_t rate) {
   });
 }
 
-// How much of a device buffer of `frames` is music: all of it, or while paused what is
-// left of the steps asked for.
-int32_t LiveAudio::music_frames(int32_t frames) {
-  if (!paused_.load()) return frames;
+void LiveAudio::configure_ramp() { ramp_.configure(channels_, static_cast<int32_t>(frames_per_seconds(0.005))); }
+
+// Paused, how much of a device buffer of `frames` may be music: what is left of the steps.
+int32_t LiveAudio::take_step_frames(int32_t frames) {
   int64_t left = step_frames_.load();
   int64_t taken = 0;
   do {
@@ -76,15 +78,22 @@ int32_t LiveAudio::music_frames(int32_t frames) {
 
 // The audio thread: no lock and no allocation here.
 void LiveAudio::fill(int16_t* out, int32_t frames) {
-  const int32_t music = player_ ? music_frames(frames) : 0;
-  std::fill(out + static_cast<size_t>(music) * channels_, out + static_cast<size_t>(frames) * channels_, int16_t{0});
-  if (music == 0) return;  // paused: the music and what has been heard of it stay
-  const int64_t before = player_->samples_rendered();
-  player_->render(out, music, channels_);
-  if (const int32_t volume = volume_.load(); volume != 100)
-    for (size_t i = 0; i < static_cast<size_t>(music) * channels_; ++i) out[i] = static_cast<int16_t>(out[i] * volume / 100);
-  samples_before_fill_.store(before);
-  samples_after_fill_.store(before + music);
+  if (!player_) {
+    std::fill(out, out + static_cast<size_t>(frames) * channels_, int16_t{0});
+    return;
+  }
+  const bool paused = paused_.load();
+  const int32_t music = paused ? take_step_frames(frames) : frames;
+  const SoundSource source{player_, [](void* player, int16_t* to, int32_t n, int32_t channels) {
+                             static_cast<ModulePlayer*>(player)->render(to, n, channels);
+                           }};
+  // Only what the ramp takes from the look-ahead counts as heard, not what it rendered.
+  const int64_t before = player_->samples_rendered() - ramp_.frames_ahead();
+  const RampedBlock block = ramp_.play(out, frames, music, static_cast<float>(volume_.load()) / 100.0f, source);
+  if (paused) step_frames_.fetch_add(music - block.consumed);  // a fade-out's end left no room
+  if (block.consumed == 0) return;  // paused: the music and what has been heard of it stay
+  samples_before_fill_.store(before - block.lead_in);
+  samples_after_fill_.store(before + block.consumed);
   fill_time_ns_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count());
 }
 
@@ -94,6 +103,7 @@ void LiveAudio::hold() {
 }
 
 void LiveAudio::release() {
+  ramp_.restart();  // the player starts again
   heard_ = -1;
   fill_time_ns_ = 0;
   if (silent_running_) silent_fill_.unlock();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/audio_ramp.h"
 #include "machine/backend.h"
 
 class ModulePlayer;
@@ -27,7 +28,9 @@ class LiveAudio {
 
   // The viewer's controls. Paused, the music stays where it is and the device plays
   // silence; `step` lets that many more sample frames of it play. The volume (0..100)
-  // scales only what is heard.
+  // scales only what is heard. Every change of level ramps over a few milliseconds (see
+  // AudioRamp): a pause fades out on music it does not take, so the music goes on at the
+  // very sample it stopped at.
   // What has been heard stands still while paused (but for the steps), and goes on from
   // there after: the music already queued in the device plays out meanwhile, and its
   // rows count as heard at the ticks the paused clock gives them.
@@ -46,7 +49,8 @@ class LiveAudio {
   bool open_device(const char* name, int32_t rate);
   void start_silent_clock(int32_t rate);
   void fill(int16_t* out, int32_t frames);
-  int32_t music_frames(int32_t frames);
+  int32_t take_step_frames(int32_t frames);
+  void configure_ramp();
 
   SDL_AudioDeviceID device_ = 0;
   bool audio_subsystem_ = false;
@@ -56,6 +60,7 @@ class LiveAudio {
   std::mutex silent_fill_;
 
   ModulePlayer* player_ = nullptr;
+  AudioRamp ramp_;  // the audio thread's, but while held
   int32_t channels_ = 2;
   int32_t rate_ = 44100;
   int64_t buffer_frames_ = 1024;

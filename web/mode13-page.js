@@ -57,22 +57,51 @@
   // The music: its recording from `startOffset` seconds on, started when the show's clock
   // was `startClock`; the part now playing began at context time `partContext`, clock
   // `partClock` (a pause ends one part, the next starts where it stopped).
-  const music = { context: null, buffer: null, gain: null, playing: false, source: null,
+  const music = { context: null, buffer: null, gain: null, volume: 1, playing: false, source: null,
     startOffset: 0, startClock: 0, partContext: 0, partClock: 0 };
   const pause = { paused: false, at: 0 };
   let lastClock = 0;
 
+  // Every change of level ramps over a few milliseconds instead of cutting the waveform
+  // (a click): each part fades in where it starts and out where it stops, the fade-out
+  // playing on past the stop (the next part starts again at the stop), and the volume
+  // glides.
+  const fadeSeconds = 0.005;
+  function rampTo(param, value, at) {
+    param.cancelScheduledValues(at);
+    param.setValueAtTime(param.value, at);
+    param.linearRampToValueAtTime(value, at + fadeSeconds);
+  }
+  // A part of the recording from `offset` at context time `at`, `seconds` long (else to
+  // the end), through its own fade.
+  function startPart(at, offset, seconds) {
+    const source = music.context.createBufferSource();
+    source.buffer = music.buffer;
+    source.fade = music.context.createGain();
+    source.fade.gain.setValueAtTime(0, at);
+    source.fade.gain.linearRampToValueAtTime(1, at + fadeSeconds);
+    source.connect(source.fade).connect(music.gain);
+    if (seconds === undefined) {
+      source.start(at, offset);
+    } else {
+      source.start(at, offset, seconds + fadeSeconds);
+      source.fade.gain.setValueAtTime(1, at + seconds);
+      source.fade.gain.linearRampToValueAtTime(0, at + seconds + fadeSeconds);
+    }
+    return source;
+  }
   function playFrom(clockNow) {
-    music.source = music.context.createBufferSource();
-    music.source.buffer = music.buffer;
-    music.source.connect(music.gain);
     music.partContext = music.context.currentTime;
     music.partClock = clockNow;
     const ahead = music.startClock - clockNow;  // > 0: the music starts that much later
-    music.source.start(music.partContext + Math.max(0, ahead), music.startOffset + Math.max(0, -ahead));
+    music.source = startPart(music.partContext + Math.max(0, ahead), music.startOffset + Math.max(0, -ahead));
   }
   function stopPart() {
-    if (music.source) music.source.stop();
+    if (music.source) {
+      const now = music.context.currentTime;
+      rampTo(music.source.fade.gain, 0, now);
+      music.source.stop(now + fadeSeconds);
+    }
     music.source = null;
   }
   // The show's clock in seconds: the music heard (the output's latency taken off) while it
@@ -159,13 +188,12 @@
       const from = pause.at;
       pause.at = lastClock = (Math.floor(from / tickSeconds) + 1) * tickSeconds + 1e-9;
       if (!music.playing) return;
-      const part = music.context.createBufferSource();
-      part.buffer = music.buffer;
-      part.connect(music.gain);
-      part.start(music.context.currentTime, music.startOffset + from - music.startClock, pause.at - from);
+      startPart(music.context.currentTime, music.startOffset + from - music.startClock, pause.at - from);
     },
     mode13SetVolume(percent) {
-      if (music.gain) music.gain.gain.value = percent / 100;
+      if (!music.gain || percent / 100 === music.volume) return;
+      music.volume = percent / 100;
+      rampTo(music.gain.gain, music.volume, music.context.currentTime);
     },
     mode13OfflineFrame(frame, tick, crc) {
       window.mode13Frames.push([frame, tick, (crc >>> 0).toString(16).padStart(8, "0")]);
