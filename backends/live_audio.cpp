@@ -27,7 +27,9 @@ bool LiveAudio::open_device(const char* name, int32_t rate) {
   want.freq = rate;
   want.format = AUDIO_S16SYS;
   want.channels = static_cast<Uint8>(channels_);
-  want.samples = 1024;
+  // 93 ms a buffer: a sound server (PulseAudio) keeps about that much queued, enough to
+  // ride out a busy machine's stalls; at 1024 frames it kept 19 ms and dropped out.
+  want.samples = 4096;
   want.callback = [](void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<LiveAudio*>(self);
     audio->fill(reinterpret_cast<int16_t*>(stream), bytes / (2 * audio->channels_));

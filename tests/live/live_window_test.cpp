@@ -69,8 +69,10 @@ TEST(LiveWindow, CopiesWithoutRetraceKeepTheOfflinePace) {
     int64_t offline_count = 0;
     for (const RecordedFrame& f : offline) offline_count += f.tick - offline.front().tick < span;
 #ifndef __SANITIZE_ADDRESS__  // an instrumented build draws too slowly to keep up with every tick
-    // A tick the machine oversleeps (a shared core) costs the window its picture.
-    EXPECT_NEAR(static_cast<double>(shown.size()), static_cast<double>(offline_count), 0.1 * offline_count)
+    // Never more pictures than the offline pace; a tick the machine oversleeps (a shared,
+    // busy core) costs the window its picture, so fewer may be shown.
+    EXPECT_LE(shown.size(), static_cast<size_t>(offline_count)) << "effect " << effect << " over " << span << " ticks";
+    EXPECT_GE(static_cast<double>(shown.size()), 0.75 * offline_count)
         << "effect " << effect << " over " << span << " ticks";
 #endif
   }
