@@ -38,7 +38,11 @@ std::string first_frame_of(const std::string& record, int32_t effect) {
 TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
   const std::string dir = fresh_show_dir("viewer_pause");
   const std::vector<std::string> env = {"MODE13_START_EFFECT=2", "MODE13_ESC_AT_TICK=1000", "MODE13_RECORD=record.txt"};
-  const RunResult live = run_in_window(dir, {"a", "b"}, env, "sleep 2; key m; sleep 0.5; key space; sleep 1; key Right; key Right; sleep 1; key space; sleep 1; key m");
+  // No sound device: the show's own silent clock keeps real time, where SDL's dummy
+  // driver falls behind on a busy machine and the W with it, pause or no pause.
+  std::vector<std::string> live_run_env = env;
+  live_run_env.push_back("SDL_AUDIODRIVER=nosuch");
+  const RunResult live = run_in_window(dir, {"a", "b"}, live_run_env, "sleep 2; key m; sleep 0.5; key space; sleep 1; key Right; key Right; sleep 1; key space; sleep 1; key m");
   EXPECT_EQ(live.status, 0) << live.err;
   const std::string record = read_text(dir + "/record.txt");
   const std::vector<LoggedSync> heard = logged_syncs(record);
@@ -59,8 +63,7 @@ TEST(ViewerKeys, PauseAndMuteLeaveTheSyncInTime) {
     EXPECT_EQ(heard[i].sample, expected[i].sample) << "W " << i << ": the music did not go on where it stopped";
     if (heard[i].tick < std::stoll(pause[0].substr(11))) first_after_pause = i + 1;
   }
-  // The dummy sound driver's clock drifts from the tick clock by a tick or two over the
-  // run, so the W just before the pause is held against the three just after it.
+  // The W just before the pause is held against the three just after it.
   ASSERT_GE(first_after_pause, 1u);
   ASSERT_LE(first_after_pause + 3, heard.size());
   EXPECT_NEAR(median_ticks_late(heard, expected, first_after_pause, first_after_pause + 3),
