@@ -19,7 +19,7 @@ Backend& backend() {
     reset_viewer();
     if (!viewer_key_script_error().empty()) {
       std::fprintf(stderr, "mode13: %s\n", viewer_key_script_error().c_str());
-      std::exit(255);
+      std::exit(2);
     }
     instance = settings.offline ? make_offline_backend() : make_live_backend();
   }

@@ -213,6 +213,7 @@ class LiveBackend final : public Backend {
 
   int32_t open_audio(const AudioSettings& s, ModulePlayer* player) override {
     audio_.open(s, player, settings_.audio_latency);
+    audio_.set_volume(viewer_state().muted ? 0 : viewer_state().volume_percent);
     return 0;
   }
 

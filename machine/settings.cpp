@@ -1,44 +1,38 @@
 #include "machine/settings.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-static const char* env(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : nullptr;
+#include "machine/setting_table.h"
+
+static std::vector<AskedSetting> config_file_layer;
+static std::vector<AskedSetting> command_line_layer;
+
+void set_config_file_settings(const std::vector<AskedSetting>& asked) { config_file_layer = asked; }
+void set_command_line_settings(const std::vector<AskedSetting>& asked) { command_line_layer = asked; }
+
+void refuse_setting(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "mode13: %s\n", message.c_str());
+  std::exit(2);
 }
 
+static void apply(const AskedSetting& asked, PlatformSettings& s) {
+  if (!asked.setting->read(asked.value, s))
+    refuse_setting(asked.where + ": expected " + asked.setting->accepts);
+}
+
+// Lowest first: the defaults, the config file, the environment (an empty variable counts
+// as unset), the command line.
 static PlatformSettings read_settings() {
   PlatformSettings s;
-  if (const char* v = env("MODE13_BACKEND")) s.offline = std::strcmp(v, "offline") == 0;
-  if (const char* v = env("MODE13_TICKS_PER_FRAME")) s.ticks_per_frame = std::max(1, std::atoi(v));
-  if (const char* v = env("MODE13_ESC_AT_TICK")) s.esc_at_tick = std::atoll(v);
-  if (const char* v = env("MODE13_REFRESH_FAILS")) {
-    s.refresh_fails = std::strcmp(v, "0") != 0;
-    s.refresh_passes = !s.refresh_fails;
+  for (const AskedSetting& asked : config_file_layer) apply(asked, s);
+  for (int i = 0; i < setting_table_size; ++i) {
+    const SettingTableRow& row = setting_table[i];
+    const char* value = std::getenv(row.variable);
+    if (value && *value) apply({&row, value, std::string(row.variable) + "=" + value}, s);
   }
-  if (const char* v = env("MODE13_RECORD")) s.record_file = v;
-  if (const char* v = env("MODE13_FRAMES_DIR")) s.frames_dir = v;
-  if (const char* v = env("MODE13_FRAMES_EVERY")) s.frames_every = std::max(1, std::atoi(v));
-  if (const char* v = env("MODE13_AUDIO_WAV")) s.audio_file = v;
-  if (const char* v = env("MODE13_AUDIO_LATENCY_MS")) s.audio_latency = std::atof(v) / 1000.0;
-  if (const char* v = env("MODE13_WINDOW_SCALE")) s.window_scale = std::max(1, std::atoi(v));
-  if (const char* v = env("MODE13_WINDOW_SIZE")) {
-    int w = 0, h = 0;
-    if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200) {
-      s.window_width = w;
-      s.window_height = h;
-    }
-  }
-  if (const char* v = env("MODE13_DATA")) s.data_dir = v;
-  if (const char* v = env("MODE13_VSYNC")) s.vsync = std::strcmp(v, "0") != 0;
-  if (const char* v = env("MODE13_SCREENSHOT")) s.screenshot_file = v;
-  if (const char* v = env("MODE13_SCREENSHOT_AT_TICK")) s.screenshot_at_tick = std::atoll(v);
-  if (const char* v = env("MODE13_FULLSCREEN")) s.fullscreen = std::strcmp(v, "1") == 0;
-  if (const char* v = env("MODE13_INSPECTOR")) s.inspector = std::strcmp(v, "1") == 0;
-  if (const char* v = env("MODE13_KEYS")) s.key_script = v;
+  for (const AskedSetting& asked : command_line_layer) apply(asked, s);
   return s;
 }
 

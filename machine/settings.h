@@ -1,32 +1,29 @@
 #pragma once
-// What the environment asks of the platform. Read once, at first use.
-#include <cstdint>
+// What the show is asked to do: the MODE13_* environment variables, over the config
+// file's lines, under the command line's long options (each layer set by the program
+// before the first read). Read once, at first use; a bad value anywhere is refused.
 #include <string>
 #include <vector>
 
-struct PlatformSettings {
-  bool offline = false;             // MODE13_BACKEND=offline
-  int32_t ticks_per_frame = 1;      // MODE13_TICKS_PER_FRAME (offline): ticks every frame costs
-  int64_t esc_at_tick = -1;         // MODE13_ESC_AT_TICK: Esc pressed when frame_counter reaches it
-  bool refresh_fails = false;       // MODE13_REFRESH_FAILS=1: the refresh measurement fails ...
-  bool refresh_passes = false;      // ... =0: it passes at once, without measuring
-  std::string record_file;          // MODE13_RECORD (offline): a line per frame shown
-  std::string frames_dir;           // MODE13_FRAMES_DIR (offline): a PNG per frame shown
-  int32_t frames_every = 1;         // MODE13_FRAMES_EVERY: only every n-th frame as PNG
-  std::string audio_file;           // MODE13_AUDIO_WAV (offline): the audio as WAV
-  double audio_latency = 0.0;       // MODE13_AUDIO_LATENCY_MS (live), in seconds
-  int32_t window_scale = 3;         // MODE13_WINDOW_SCALE (live): first window size 320N x 240N
-  int32_t window_width = 0;         // MODE13_WINDOW_SIZE=WxH (live): or this size
-  int32_t window_height = 0;
-  std::string data_dir;             // MODE13_DATA: the folder of the show's files (else the current one)
-  bool vsync = true;                // MODE13_VSYNC=0 (live): present without waiting for the display
-  std::string screenshot_file;      // MODE13_SCREENSHOT (live): the window as PNG ...
-  int64_t screenshot_at_tick = -1;  // MODE13_SCREENSHOT_AT_TICK: ... when frame_counter reaches it
-  bool fullscreen = false;          // MODE13_FULLSCREEN=1 (live): the window starts fullscreen
-  bool inspector = false;           // MODE13_INSPECTOR=1: the inspector overlay shown from the start
-  std::string key_script;           // MODE13_KEYS=TICK:KEY,...: viewer keys pressed at those ticks
-};
+#include "machine/platform_settings.h"
 
 const PlatformSettings& platform_settings();
-// Reads the environment again (tests and tools that set it after start-up).
+// Reads the layers again (tests and tools that set the environment after start-up).
+// Like the first read, refuses a bad value: one line on standard error, status 2.
 void reload_platform_settings();
+
+// One value asked for by name, and where it was asked for ("--volume 120",
+// "mode13.conf:3: volume = 120"), for the line that refuses it.
+struct SettingTableRow;
+struct AskedSetting {
+  const SettingTableRow* setting;
+  std::string value;
+  std::string where;
+};
+// The config file's values (under the environment) and the command line's (over it).
+void set_config_file_settings(const std::vector<AskedSetting>& asked);
+void set_command_line_settings(const std::vector<AskedSetting>& asked);
+
+// The line on standard error ("mode13: " and `message`), then exit status 2; for
+// what is refused before anything opens.
+[[noreturn]] void refuse_setting(const std::string& message);

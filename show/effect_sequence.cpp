@@ -21,6 +21,8 @@
 #include "effects/swirl_tunnel.h"
 #include "effects/twin_tunnel.h"
 #include "gfx/pages.h"
+#include "machine/setting_table.h"
+#include "machine/settings.h"
 #include "viewer/viewer.h"
 
 // Each row: the routine's name; the effect's state and its set-up, per-tick and
@@ -94,10 +96,8 @@ std::string effect_title(int32_t number) {
 void set_effect_hook(EffectHook hook) { effect_hook = hook; }
 
 int32_t start_effect_from_environment() {
-  const char* value = std::getenv("MODE13_START_EFFECT");
-  if (!value || !*value) return 1;
-  const int32_t number = std::atoi(value);
-  return number >= 1 && number <= kEffectCount ? number : 1;
+  static_assert(kStartEffects == kEffectCount, "MODE13_START_EFFECT's range is the effect table's");
+  return platform_settings().start_effect;
 }
 
 int32_t first_position_of_effect(int32_t number) { return number <= 1 ? 0 : end_position_of_effect(number - 1); }

@@ -3,19 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
 #include "machine/console.h"
 #include "machine/console_input.h"
 #include "machine/display.h"
+#include "machine/config_file.h"
 #include "machine/keyboard.h"
+#include "machine/long_options.h"
 #include "machine/pauses.h"
 #include "machine/program_exit.h"
+#include "machine/settings.h"
 #include "music/music_kit.h"
 #include "show/effect_sequence.h"
 #include "show/inspector_source.h"
 #include "show/show_start.h"
+#include "show/usage.h"
 #include "viewer/viewer.h"
 
 static int32_t manual_sound_setup = 0;
@@ -30,13 +35,32 @@ static void check_music(int32_t result) {
   if (music_error != kMusicOk) music_error_exit(music_error);
 }
 
-static void read_command_line(int argc, char** argv) {
+// Nothing is open yet: --help and --version leave without the machine's shut-down.
+[[noreturn]] static void leave_before_the_show(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+// The long options and the settings first (a bad one refused before anything opens),
+// then the show's own: the hint without arguments, -? and -mjusica alone.
+static void read_command_line(int argc, char** argv, bool with_config_file) {
+  const LongOptions options = read_long_options(argc, argv);
+  if (options.help) leave_before_the_show(usage_text());
+  if (options.version) leave_before_the_show(version_line());
+  if (!options.error.empty()) refuse_setting(options.error);
+  if (with_config_file) set_config_file_settings(read_config_file(config_file_path()));
+  set_command_line_settings(options.settings);
+  reload_platform_settings();
+  reset_viewer();
+  if (!viewer_key_script_error().empty()) refuse_setting(viewer_key_script_error());
   if (argc == 1) {
     console_print("-? for help...\n");
     sleep_one_second();
-  } else if (argc == 2) {
-    if (std::strncmp(argv[1], "-mjusica", 8) == 0) manual_sound_setup = 1;
-    if (std::strncmp(argv[1], "-?", 2) == 0) show_help = 1;
+  } else if (options.words.size() == 1) {
+    const char* word = options.words[0].c_str();
+    if (std::strncmp(word, "-mjusica", 8) == 0) manual_sound_setup = 1;
+    if (std::strncmp(word, "-?", 2) == 0) show_help = 1;
   }
 }
 
@@ -78,7 +102,7 @@ static void shutdown_music() {
 
 // With MODE13_FRAME_STATS: how the show kept pace, on standard error.
 static void print_frame_stats() {
-  if (!std::getenv("MODE13_FRAME_STATS")) return;
+  if (!platform_settings().frame_stats) return;
   std::fprintf(stderr, "mode13: %lld pictures shown in %d ticks; %d frames drawn, %d of them after more than one tick\n",
                static_cast<long long>(pages_shown), frame_counter.load(), frames_drawn, frames_after_several_ticks);
 }
@@ -103,16 +127,10 @@ static void start_show_at(int32_t effect) {
   poll_music_state();
 }
 
-// MODE13_LOOP=1: after the closing line the show starts again, until Esc.
-static bool show_loops() {
-  const char* value = std::getenv("MODE13_LOOP");
-  return value && std::strcmp(value, "1") == 0;
-}
-
 static const char* const kClosingLine = "hutasten tehty, mutta parhaita ollaan suatana!\n";
 
-int32_t run_show(int argc, char** argv) {
-  read_command_line(argc, argv);
+int32_t run_show(int argc, char** argv, bool with_config_file) {
+  read_command_line(argc, argv, with_config_file);
   if (show_help) print_help();
   init_music(manual_sound_setup);
   load_assets();
@@ -123,7 +141,7 @@ int32_t run_show(int argc, char** argv) {
   check_music(music_play_module(song_module, first_position_of_effect(first_effect)));
   check_music(music_set_sync_callback(on_music_sync));
   run_effect_sequence(first_effect, start_show_at);
-  while (show_loops()) {
+  while (platform_settings().loop) {  // after the closing line the show starts again, until Esc
     set_mode(kModeText);
     console_print(kClosingLine);
     hold_text_screen(5);

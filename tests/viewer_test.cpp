@@ -102,8 +102,10 @@ TEST(Viewer, KeyScriptNamesAndErrors) {
   }
   const RunResult r = run_show_binary(fresh_show_dir("viewer_bad_keys"), {"a", "b"},
                                       {"MODE13_BACKEND=offline", "MODE13_KEYS=600:PageDown,x"});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.err, "mode13: MODE13_KEYS: \"x\" is not TICK:KEY\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "mode13: MODE13_KEYS: \"x\" is not TICK:KEY "
+            "(keys: Space P Right PageDown PageUp Home 1..9 0 Shift+1..Shift+6 Tab M + -)\n");
 }
 
 }  // namespace

@@ -105,8 +105,9 @@ void reset_viewer() {
   key_script_error.clear();
   const std::string& script = platform_settings().key_script;
   if (!script.empty() && !parse_key_script(script, &key_script, &key_script_error))
-    key_script_error = "MODE13_KEYS: " + key_script_error;
-  viewer_state() = ViewerState{};
+    key_script_error = "MODE13_KEYS: " + key_script_error +
+                       " (keys: Space P Right PageDown PageUp Home 1..9 0 Shift+1..Shift+6 Tab M + -)";
+  viewer_state() = ViewerState{false, platform_settings().muted, platform_settings().volume_percent};
 }
 
 const std::string& viewer_key_script_error() { return key_script_error; }
