@@ -4,26 +4,96 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "machine/console.h"
 #include "machine/settings.h"
 
-std::string data_file_path(const char* name) {
-  const std::string& dir = platform_settings().data_dir;
+static const char kModuleName[] = "raw5.xm";
+
+static std::string joined(const std::string& dir, const std::string& name) {
   if (dir.empty() || name[0] == '/') return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+static bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// The build defines where the installed set lives (the web page's build does not).
+#if defined(MODE13_DATA_FROM_BINDIR) && defined(MODE13_INSTALLED_DATA_DIR) && defined(MODE13_BUILD_DIR)
+#define MODE13_HAS_INSTALLED_DATA 1
+
+// The folder that holds the running program, with its trailing '/' ("" when unknown).
+static std::string program_folder() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  const std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/') + 1);
+}
+
+// Drops "name/.." pairs, so a folder reached from bin/ reads as the installed one.
+static std::string without_dot_dots(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    if (part == ".." && !parts.empty() && parts.back() != ".." && !parts.back().empty())
+      parts.pop_back();
+    else if (part != "." && (!part.empty() || parts.empty()))
+      parts.push_back(part);
+    start = end + 1;
+  }
+  std::string normal;
+  for (size_t i = 0; i < parts.size(); ++i) normal += (i ? "/" : "") + parts[i];
+  return normal;
+}
+#endif
+
+// The installed data sets, in the order they are tried: the one beside the program (an
+// installation moved to another prefix keeps finding its files), then the one under the
+// prefix the program was built for. A program run from its build folder uses neither:
+// there it is pointed at build/data, and an empty folder must stay empty to it.
+static std::vector<std::string> installed_data_folders() {
+  std::vector<std::string> folders;
+#ifdef MODE13_HAS_INSTALLED_DATA
+  const std::string program = program_folder();
+  if (program == std::string(MODE13_BUILD_DIR) + "/") return folders;
+  if (!program.empty()) folders.push_back(without_dot_dots(program + MODE13_DATA_FROM_BINDIR));
+  if (std::find(folders.begin(), folders.end(), MODE13_INSTALLED_DATA_DIR) == folders.end())
+    folders.push_back(MODE13_INSTALLED_DATA_DIR);
+#endif
+  return folders;
+}
+
+std::string data_folder() {
+  const std::string& dir = platform_settings().data_dir;
+  if (!dir.empty() || exists(kModuleName)) return dir;
+  for (const std::string& folder : installed_data_folders())
+    if (exists(joined(folder, kModuleName))) return folder;
+  return "";
+}
+
+std::string data_file_path(const char* name) { return joined(data_folder(), name); }
+
 std::FILE* open_data_file(const char* name) { return std::fopen(data_file_path(name).c_str(), "rb"); }
+
+static std::string current_folder() {
+  char cwd[PATH_MAX];
+  return ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
 
 void explain_missing_data_file(const char* name) {
   std::string path = data_file_path(name);
-  if (path[0] != '/') {
-    char cwd[PATH_MAX];
-    path = std::string(::getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + path;
-  }
+  if (path[0] != '/') path = current_folder() + "/" + path;
   const size_t slash = path.rfind('/');
-  const std::string line = "mode13: no " + path.substr(slash + 1) + " in " + path.substr(0, std::max<size_t>(slash, 1)) +
+  std::string searched = path.substr(0, std::max<size_t>(slash, 1));
+  // Without MODE13_DATA, a current folder without the module sent the search on to the
+  // installed sets that are there; the line names those too.
+  if (platform_settings().data_dir.empty() && data_folder().empty() && !exists(kModuleName))
+    for (const std::string& folder : installed_data_folders())
+      if (exists(folder)) searched += " nor in " + folder;
+  const std::string line = "mode13: no " + path.substr(slash + 1) + " in " + searched +
                            "; run mode13 in the folder that holds the show's files, or set MODE13_DATA=DIR\n";
   console_print_note(line.c_str());
 }
