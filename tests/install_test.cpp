@@ -36,15 +36,7 @@ std::string installed_prefix(const std::string& name) {
 // The installed show, run with two ignored arguments in `dir`; the run is bounded by
 // `timeout` besides the Esc the environment presses.
 RunResult run_installed_show(const std::string& prefix, const std::string& dir, const std::vector<std::string>& env) {
-  std::string command = "cd " + quoted(dir) + " && env";
-  for (const std::string& e : env) command += " " + quoted(e);
-  command += " timeout 60 " + quoted(prefix + "/bin/mode13") + " a b </dev/null >stdout.txt 2>stderr.txt";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_text(dir + "/stdout.txt");
-  r.err = read_text(dir + "/stderr.txt");
-  return r;
+  return run_program(dir, prefix + "/bin/mode13", {"a", "b"}, env, "", "timeout 60");
 }
 
 std::vector<std::string> data_set_names(const std::string& dir) {

@@ -51,11 +51,16 @@ static std::string quote(const std::string& s) {
 RunResult run_show_binary(const std::string& dir, const std::vector<std::string>& args,
                           const std::vector<std::string>& env, const std::string& input,
                           const std::string& launcher) {
+  return run_program(dir, MODE13_BINARY, args, env, input, launcher);
+}
+
+RunResult run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env, const std::string& input, const std::string& launcher) {
   write_bytes(dir + "/stdin.txt", std::vector<uint8_t>(input.begin(), input.end()));
   std::string command = "cd " + quote(dir) + " && env";
   for (const std::string& e : env) command += " " + quote(e);
   if (!launcher.empty()) command += " " + launcher;
-  command += " " + quote(MODE13_BINARY);
+  command += " " + quote(program);
   for (const std::string& a : args) command += " " + quote(a);
   command += " <stdin.txt >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());

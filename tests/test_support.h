@@ -30,6 +30,11 @@ RunResult run_show_binary(const std::string& dir, const std::vector<std::string>
                           const std::vector<std::string>& env, const std::string& input = "",
                           const std::string& launcher = "");
 
+// The same with another program than the show's build.
+RunResult run_program(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env, const std::string& input = "",
+                      const std::string& launcher = "");
+
 // One instrument with a looped tone, `channels` channels, every order position playing
 // its own pattern of `rows` rows with a note on channel 0 at row 0.
 XmModule tone_module(int32_t positions, int32_t rows, int32_t channels, int32_t speed, int32_t bpm);
