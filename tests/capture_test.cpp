@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string>
 #include <sstream>
 #include <vector>
 
@@ -92,7 +94,7 @@ TEST(Capture, PresetReachesTheEncoder) {
   } cases[] = {{"", " subme=1 "}, {"--preset veryfast", " subme=2 "}, {"--preset ultrafast", " subme=0 "},
                {"--preset medium", " subme=7 "}};
   for (const auto& c : cases) {
-    ASSERT_EQ(capture(dir, std::string(c.preset) + " --to 0.2 data show.mp4"), 0) << read_text(dir + "/capture.err");
+    ASSERT_EQ(capture(dir, std::string(c.preset) + " --force --to 0.2 data show.mp4"), 0) << read_text(dir + "/capture.err");
     EXPECT_NE(read_text(dir + "/show.mp4").find(c.settings), std::string::npos) << c.preset;
   }
 }
@@ -235,6 +237,167 @@ TEST(Capture, EffectRange) {
   EXPECT_NEAR(frames_of("--from-effect 15 --to-effect 15", "") * kTick, 3 * 16 * 0.12, 2 * kTick);
   // The show's own start setting works for the capture too.
   EXPECT_NEAR(frames_of("--to-effect 15", "MODE13_START_EFFECT=15") * kTick, 3 * 16 * 0.12, 2 * kTick);
+}
+
+// An ffmpeg ahead of the real one on PATH that only leaves a mark that it was started.
+std::string path_with_marking_ffmpeg(const std::string& dir) {
+  fs::create_directories(dir + "/fake_bin");
+  std::FILE* f = std::fopen((dir + "/fake_bin/ffmpeg").c_str(), "w");
+  std::fprintf(f, "#!/bin/sh\ntouch '%s/ffmpeg_started'\nexit 1\n", dir.c_str());
+  std::fclose(f);
+  fs::permissions(dir + "/fake_bin/ffmpeg", fs::perms::owner_all);
+  return "PATH='" + dir + "/fake_bin':\"$PATH\"";
+}
+
+int line_count(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// What the command line cannot mean is refused in one line that names the option, before
+// the show renders or FFmpeg starts, and no output is made. The test module's show lasts
+// 39 positions of 1.92 s.
+TEST(Capture, RefusesWhatTheCommandLineCannotMean) {
+  const std::string dir = capture_dir("capture_refusals");
+  const std::string path = path_with_marking_ffmpeg(dir);
+  const struct {
+    const char* args;
+    const char* names;
+  } cases[] = {
+      {"--from 400 --to 500 data show.mp4", "--from 400"},
+      {"--to 80 data show.mp4", "--to 80"},
+      {"--from 80 --frames frames data", "--from 80"},
+      {"--from -1 data show.mp4", "--from"},
+      {"--from 3 --to 2 data show.mp4", "--to"},
+      {"--to 0 data show.mp4", "--to"},
+      {"--from ten data show.mp4", "--from ten"},
+      {"--from-effect 0 data show.mp4", "--from-effect 0"},
+      {"--to-effect 17 data show.mp4", "--to-effect 17"},
+      {"--from-effect 5 --to-effect 3 data show.mp4", "--from-effect 5"},
+      {"--from-effect 15 --from 10 data show.mp4", "--from 10"},  // effect 15 lasts 5.8 s
+      {"--preset bogus data show.mp4", "--preset bogus"},
+      {"--quality 52 data show.mp4", "--quality 52"},
+      {"--quality -1 data show.mp4", "--quality -1"},
+      {"--quality 18x data show.mp4", "--quality 18x"},
+      {"--size 320 data show.mp4", "--size 320"},
+      {"--size 321x200 data show.mp4", "--size 321x200"},
+      {"--size 640x480x2 data show.mp4", "--size 640x480x2"},
+      {"--bogus data show.mp4", "--bogus"},
+      {"--lossless --frames frames data", "--lossless"},
+      {"data show.avi", "show.avi"},
+      {"--from", "--from"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(capture(dir, c.args, path), 2) << c.args;
+    const std::string err = read_text(dir + "/capture.err");
+    EXPECT_EQ(line_count(err), 1) << c.args << ": " << err;
+    EXPECT_EQ(err.rfind("mode13-capture: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.names), std::string::npos) << c.args << ": " << err;
+    EXPECT_EQ(read_text(dir + "/capture.out"), "") << c.args;  // the show never started
+    EXPECT_FALSE(fs::exists(dir + "/ffmpeg_started")) << c.args;
+    EXPECT_FALSE(fs::exists(dir + "/show.mp4") || fs::exists(dir + "/show.avi") || fs::exists(dir + "/frames"))
+        << c.args;
+  }
+  // The figures a refusal gives are the show's own.
+  capture(dir, "--to 500 data show.mp4", path);
+  EXPECT_NE(read_text(dir + "/capture.err").find("effects 1 to 16 last 74.9 s"), std::string::npos)
+      << read_text(dir + "/capture.err");
+}
+
+// An earlier capture is kept unless --force says to replace it.
+TEST(Capture, KeepsAnExistingOutputUnlessForced) {
+  const std::string dir = capture_dir("capture_existing");
+  const std::vector<uint8_t> earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  write_bytes(dir + "/show.mp4", earlier);
+  EXPECT_EQ(capture(dir, "--to 0.2 data show.mp4", path_with_marking_ffmpeg(dir)), 2);
+  const std::string err = read_text(dir + "/capture.err");
+  EXPECT_EQ(err, "mode13-capture: show.mp4 exists: give --force to replace it\n");
+  EXPECT_EQ(read_text(dir + "/show.mp4"), "earlier");
+  EXPECT_FALSE(fs::exists(dir + "/ffmpeg_started"));
+
+  ASSERT_EQ(capture(dir, "--force --to 0.2 data show.mp4"), 0) << read_text(dir + "/capture.err");
+  EXPECT_EQ(probe(dir + "/show.mp4", "v:0")["width"], "960");
+
+  fs::create_directories(dir + "/frames");
+  write_bytes(dir + "/frames/notes.txt", earlier);
+  EXPECT_EQ(capture(dir, "--to 0.2 --frames frames data"), 2);
+  EXPECT_NE(read_text(dir + "/capture.err").find("--frames frames is not empty: give --force"), std::string::npos);
+  EXPECT_EQ(files_in(dir + "/frames"), std::vector<std::string>{"notes.txt"});
+  ASSERT_EQ(capture(dir, "--force --to 0.2 --frames frames data"), 0);
+  EXPECT_EQ(files_in(dir + "/frames").size(), 1u + 1u + static_cast<size_t>(std::ceil(0.2 / kTick)));
+}
+
+// --help is the usage on standard output, status 0, and never a file's name.
+TEST(Capture, HelpOfTheTools) {
+  const std::string dir = fresh_test_dir("capture_help");
+  const std::string tools_dir = fs::path(MODE13_DATA_BINARY).parent_path().string();
+  const struct {
+    std::string binary;
+    const char* usage;
+  } tools[] = {{MODE13_CAPTURE, "usage: mode13-capture "},
+               {MODE13_DATA_BINARY, "usage: mode13-data "},
+               {tools_dir + "/mode13-song-render", "usage: mode13-song-render "}};
+  for (const auto& tool : tools) {
+    ASSERT_TRUE(fs::exists(tool.binary)) << tool.binary << " is not built";
+    for (const char* help : {"--help", "-h"}) {
+      const int raw = std::system(("cd '" + dir + "' && '" + tool.binary + "' " + help + " >out.txt 2>err.txt").c_str());
+      EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << tool.binary << " " << help;
+      EXPECT_EQ(read_text(dir + "/out.txt").rfind(tool.usage, 0), 0u) << tool.binary;
+      EXPECT_EQ(read_text(dir + "/err.txt"), "") << tool.binary;
+    }
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"err.txt", "out.txt"})) << tool.binary;
+  }
+}
+
+// Frames as RGB bytes, one after another, as ffmpeg decodes them (every frame as stored).
+std::string decoded_rgb(const std::string& input) {
+  return output_of("ffmpeg -v error -i '" + input + "' -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -");
+}
+
+// Every 320x200 RGB frame with each pixel made an n x n block.
+std::string blown_up(const std::string& frames, int n) {
+  const size_t frame_bytes = 320 * 200 * 3;
+  std::string out;
+  out.reserve(frames.size() * n * n);
+  for (size_t at = 0; at + frame_bytes <= frames.size(); at += frame_bytes)
+    for (int y = 0; y < 200 * n; ++y)
+      for (int x = 0; x < 320 * n; ++x) out.append(frames, at + ((y / n) * 320 + x / n) * 3, 3);
+  return out;
+}
+
+// At 320x200 and its whole multiples a video holds the rendered pixels themselves: a
+// lossless one bit for bit, each pixel an N x N block; a lossy one near them, unscaled.
+TEST(Capture, OriginalPixelsInTheVideo) {
+  const std::string dir = capture_dir("capture_original_pixels");
+  const std::string range = "--from 12 --to 12.15";
+  ASSERT_EQ(capture(dir, range + " --frames frames data"), 0) << read_text(dir + "/capture.err");
+  const std::string frames = decoded_rgb(dir + "/frames/frame%06d.png");
+  ASSERT_EQ(frames.size(), 320u * 200 * 3 * static_cast<size_t>(std::ceil(12.15 / kTick) - std::ceil(12 / kTick)));
+  const std::set<char> values(frames.begin(), frames.end());
+  ASSERT_GT(values.size(), 16u) << "the range shows a picture, not a plain screen";
+
+  const struct {
+    const char* args;
+    const char* file;
+    int times;
+    bool lossless;
+  } cases[] = {{"--lossless", "archive.mkv", 1, true},
+               {"--lossless --size 640x400", "archive.mp4", 2, true},
+               {"--size 320x200", "plain.mp4", 1, false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(capture(dir, range + " " + c.args + " data " + c.file), 0) << read_text(dir + "/capture.err");
+    const auto video = probe(dir + "/" + c.file, "v:0");
+    EXPECT_EQ(video.at("width"), std::to_string(320 * c.times)) << c.args;
+    EXPECT_EQ(video.at("height"), std::to_string(200 * c.times)) << c.args;
+    const std::string decoded = decoded_rgb(dir + "/" + c.file);
+    const std::string expected = blown_up(frames, c.times);
+    ASSERT_EQ(decoded.size(), expected.size()) << c.args;
+    if (c.lossless) {
+      EXPECT_TRUE(decoded == expected) << c.args;
+      continue;
+    }
+    double difference = 0;
+    for (size_t i = 0; i < decoded.size(); ++i)
+      difference += std::abs(static_cast<unsigned char>(decoded[i]) - static_cast<unsigned char>(expected[i]));
+    EXPECT_LT(difference / static_cast<double>(decoded.size()), 4.0) << c.args;
+  }
 }
 
 }  // namespace

@@ -504,9 +504,10 @@ TEST_F(DefaultData, TextPicturesKeepTheirMargins) {
 }
 
 // An option where the folder goes is refused with the usage line; no folder is made of it.
+// (--help prints the usage and exits 0: see Capture.HelpOfTheTools.)
 TEST(DataTool, OptionInsteadOfAFolderIsUsage) {
   const std::string dir = fresh_test_dir("data_tool_usage");
-  for (const char* arg : {"--help", "-h", "-x"}) {
+  for (const char* arg : {"--hlep", "-x"}) {
     const int raw =
         std::system(("cd '" + dir + "' && '" + std::string(MODE13_DATA_BINARY) + "' " + arg + " 2>err.txt").c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 2) << arg;

@@ -25,14 +25,25 @@
 #include "show/effect_sequence.h"
 #include "show/program_entry.h"
 #include "tools/capture/child_process.h"
+#include "tools/capture/effect_list.h"
 #include "tools/capture/inspector_frame.h"
 #include "viewer/viewer.h"
 
 namespace fs = std::filesystem;
 
+// N when width x height is 320x200 times a whole N, else 0.
+static int32_t whole_multiple(int32_t width, int32_t height) {
+  const int32_t n = width / kScreenWidth;
+  return n >= 1 && width == n * kScreenWidth && height == n * kScreenHeight ? n : 0;
+}
+
 std::string vga_scale_filter(int32_t width, int32_t height) {
-  const VgaFit fit = fit_vga_picture(width, height);
   auto n = [](int32_t v) { return std::to_string(v); };
+  if (const int32_t times = whole_multiple(width, height)) {
+    const std::string blocks = times == 1 ? "" : ",scale=" + n(width) + ":" + n(height) + ":flags=neighbor";
+    return "format=rgb24" + blocks + ",setsar=5/6";
+  }
+  const VgaFit fit = fit_vga_picture(width, height);
   // To YUV at 320x200, where it is cheap: the scaled picture is the same to 59 dB.
   return "format=yuv444p,scale=" + n(kScreenWidth * fit.scale_x) + ":" + n(kScreenHeight * fit.scale_y) +
          ":flags=neighbor,scale=" + n(fit.width) + ":" + n(fit.height) + ":flags=area,pad=" + n(width) + ":" +
@@ -43,6 +54,12 @@ std::vector<std::string> x264_settings(const std::string& preset) {
   if (!preset.empty()) return {"-preset", preset};
   // veryfast with the one-step quarter-pixel search: about 30% less work for about 10% more bytes.
   return {"-preset", "veryfast", "-x264-params", "subme=1"};
+}
+
+std::string clock_seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
 }
 
 std::string clock_text(double seconds) {
@@ -266,6 +283,7 @@ int finish_capture() {
   s.wav.close();
   const CaptureOptions& o = s.options;
   int status = 0;
+  if (s.failure.empty() && s.frames_kept == 0) s.failure = "the range holds no frame of the show";
   if (video_mode(o)) {
     const int encoded = finish_child(s.encoder);
     if (s.failure.empty() && encoded != 0) s.failure = "FFmpeg could not encode the video";
@@ -304,28 +322,62 @@ int finish_capture() {
 
 }  // namespace
 
-std::string check_capture(const CaptureOptions& o) {
-  if (!fs::exists(fs::path(o.data_dir) / "raw5.xm")) return "no raw5.xm in " + o.data_dir;
-  if (o.from_effect < 1 || o.to_effect > kEffectCount || o.from_effect > o.to_effect)
-    return "effects run from 1 to 16, and --from-effect may not follow --to-effect";
-  if (o.to_seconds >= 0 && o.to_seconds <= o.from_seconds) return "--to must come after --from";
-  if (o.inspector && !video_mode(o)) return "--inspector draws into a video: give an output file instead of --frames";
+namespace {
+
+// The stretch asked for against the show's length, by the module in the data folder;
+// "" when it fits (or when the module cannot be read: the show says why).
+std::string check_show_stretch(const CaptureOptions& o) {
+  const double length = effects_length_seconds(o.data_dir, o.from_effect, o.to_effect);
+  if (length < 0) return "";
+  char effects[64], range[64];
+  std::snprintf(effects, sizeof effects, "effects %d to %d last %.1f s", o.from_effect, o.to_effect, length);
+  std::snprintf(range, sizeof range, "%.1f", length);
+  if (o.from_seconds >= length) return "--from " + clock_seconds(o.from_seconds) + " is past the show: " + effects + ", give 0 up to " + range;
+  if (o.to_seconds > length + kVgaTickRate.period())
+    return "--to " + clock_seconds(o.to_seconds) + " is past the show: " + effects + ", give up to " + range;
+  return "";
+}
+
+// An output of an earlier run is kept unless --force says otherwise.
+std::string check_existing_output(const CaptureOptions& o) {
+  if (o.force) return "";
+  std::error_code error;
+  if (!video_mode(o)) {
+    if (fs::is_directory(o.frames_dir, error) && !fs::is_empty(o.frames_dir, error))
+      return "--frames " + o.frames_dir + " is not empty: give --force to write into it";
+    return "";
+  }
+  if (fs::exists(o.output, error)) return o.output + " exists: give --force to replace it";
+  return "";
+}
+
+}  // namespace
+
+CaptureProblem check_capture(const CaptureOptions& o) {
+  auto refused = [](const std::string& message) { return CaptureProblem{2, message}; };
+  auto failed = [](const std::string& message) { return CaptureProblem{1, message}; };
+  if (o.inspector && !video_mode(o)) return refused("--inspector draws into a video: give an output file instead of --frames");
+  if (video_mode(o)) {
+    const fs::path extension = fs::path(o.output).extension();
+    if (extension != ".mp4" && extension != ".mkv") return refused(o.output + ": the output must be an .mp4 or .mkv file");
+  }
+  if (!fs::exists(fs::path(o.data_dir) / "raw5.xm")) return failed("no raw5.xm in " + o.data_dir);
+  if (const std::string problem = check_show_stretch(o); !problem.empty()) return refused(problem);
+  if (const std::string problem = check_existing_output(o); !problem.empty()) return refused(problem);
   std::error_code error;
   if (!video_mode(o)) {
     fs::create_directories(o.frames_dir, error);
-    if (error || ::access(o.frames_dir.c_str(), W_OK) != 0) return "cannot write into " + o.frames_dir;
-    return "";
+    if (error || ::access(o.frames_dir.c_str(), W_OK) != 0) return failed("cannot write into " + o.frames_dir);
+    return {};
   }
-  if (o.output.empty()) return "no output file given";
   const fs::path out = fs::absolute(o.output);
-  if (out.extension() != ".mp4" && out.extension() != ".mkv") return "the output must be an .mp4 or .mkv file";
-  if (find_on_path("ffmpeg").empty()) return "FFmpeg not found: install it (Debian package ffmpeg)";
+  if (find_on_path("ffmpeg").empty()) return failed("FFmpeg not found: install it (Debian package ffmpeg)");
   const std::string probe = part_name(out, "probe");
   std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) return "cannot write " + out.string();
+  if (!f) return failed("cannot write " + out.string());
   std::fclose(f);
   fs::remove(probe, error);
-  return "";
+  return {};
 }
 
 int run_capture(const CaptureOptions& options) {
@@ -372,10 +424,13 @@ int run_capture(const CaptureOptions& options) {
         find_on_path("ffmpeg"), "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "rgb24",
         "-video_size", size, "-framerate", "125875/1796", "-i", "-", "-vf",
         options.inspector ? "setsar=1" : vga_scale_filter(options.width, options.height),
-        "-c:v", "libx264"};
+        "-c:v", options.lossless ? "libx264rgb" : "libx264"};
     const std::vector<std::string> encoder = x264_settings(options.preset);
     command.insert(command.end(), encoder.begin(), encoder.end());
-    command.insert(command.end(), {"-crf", std::to_string(options.quality), "-pix_fmt", "yuv420p", "-f", "mp4", s.video_part});
+    // Lossless: RGB as rendered, so no colour conversion can round a pixel.
+    if (options.lossless) command.insert(command.end(), {"-qp", "0", "-pix_fmt", "rgb24"});
+    else command.insert(command.end(), {"-crf", std::to_string(options.quality), "-pix_fmt", "yuv420p"});
+    command.insert(command.end(), {"-f", "mp4", s.video_part});
     s.encoder = start_child(command, true);
     if (!s.encoder.input) {
       std::fprintf(stderr, "mode13-capture: cannot start FFmpeg\n");

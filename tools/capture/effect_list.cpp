@@ -31,3 +31,14 @@ int list_effects(const std::string& data_dir) {
   }
   return 0;
 }
+
+double effects_length_seconds(const std::string& data_dir, int32_t from_effect, int32_t to_effect) {
+  std::vector<uint8_t> bytes;
+  if (!read_file_bytes((std::filesystem::path(data_dir) / "raw5.xm").string().c_str(), &bytes) || bytes.empty())
+    return -1;
+  ModulePlayer player;
+  if (player.load(std::move(bytes)) != kMusicOk) return -1;
+  const SongMap& map = player.song_map();
+  return song_seconds_at(map, end_position_of_effect(to_effect), 0) -
+         song_seconds_at(map, first_position_of_effect(from_effect), 0);
+}

@@ -38,8 +38,14 @@ static DataSet build_data_set() {
 }
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("usage: mode13-data DIR [--contact-sheet OUT.png]\n"
+                "writes the show's default data set into DIR; --contact-sheet also draws every\n"
+                "picture and mesh into one PNG for review\n");
+    return 0;
+  }
   const bool sheet = argc == 4 && std::strcmp(argv[2], "--contact-sheet") == 0;
-  // A folder name that starts with '-' is an option misspelt (or --help), not a folder to fill.
+  // A folder name that starts with '-' is an option misspelt, not a folder to fill.
   if ((argc != 2 && !sheet) || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: mode13-data DIR [--contact-sheet OUT.png]\n");
     return 2;

@@ -89,9 +89,16 @@ void print_levels(const std::vector<int16_t>& pcm) {
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: mode13-song-render OUT.wav [OUT.png]\n";
+
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: mode13-song-render OUT.wav [OUT.png]\n");
+  if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // A file name that starts with '-' is an option misspelt, not a file to write.
+  if (argc < 2 || argc > 3 || argv[1][0] == '-' || (argc == 3 && argv[2][0] == '-')) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::vector<int16_t> pcm = render_song(make_song_module(), kRate);
