@@ -46,9 +46,12 @@ std::string claim_screenshot_name() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   for (int n = 1;; ++n) {
-    const std::string name =
-        "mode13-" + std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    char name[64];
+    if (n == 1)
+      std::snprintf(name, sizeof name, "mode13-%s.png", stamp);
+    else
+      std::snprintf(name, sizeof name, "mode13-%s-%d.png", stamp, n);
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) {
       ::close(fd);
       return name;
@@ -114,8 +117,10 @@ class LiveBackend final : public Backend {
     if (show_record_open() && !text_mode_)
       record_line("shown at sample %lld\n", static_cast<long long>(audio_.heard_sample()));
     if (!settings_.screenshot_file.empty() && settings_.screenshot_at_tick >= 0 && !screenshot_taken_ &&
-        frame_counter.load() >= settings_.screenshot_at_tick)
-      screenshot_taken_ = window_.save_picture(settings_.screenshot_file);
+        frame_counter.load() >= settings_.screenshot_at_tick) {
+      screenshot_taken_ = window_.save_picture(settings_.screenshot_file, true);
+      if (screenshot_taken_) record_screenshot(settings_.screenshot_file);
+    }
   }
 
   void forget_last_copy() override { last_present_tick_ = INT64_MIN / 2; }
@@ -151,6 +156,7 @@ class LiveBackend final : public Backend {
     press_scripted_keys(frame_counter.load(), [](const ViewerCommand& c) { live_instance->press(c); });
     blink_cursor();
     update_title();
+    window_.hide_idle_pointer();
     music_release_heard();
   }
 
@@ -307,6 +313,8 @@ class LiveBackend final : public Backend {
         apply_show_command(command);
     }
     audio_.set_volume(viewer.muted ? 0 : viewer.volume_percent);
+    const std::string note = viewer_note(command.action, viewer);
+    if (!note.empty()) window_.show_note(note);  // shown with the next picture
   }
 
   // While paused the page stays; the window keeps answering and the overlay keeps up.
@@ -356,6 +364,8 @@ class LiveBackend final : public Backend {
       const uint8_t code = key == SDLK_ESCAPE ? 1 : 0x39;  // Esc, or any other key
       if (deliver_scancode(down ? code : static_cast<uint8_t>(code | 0x80))) return;
       if (down) keys_.push_back(key == SDLK_ESCAPE ? 27 : (key > 0 && key < 0x80 ? key : 0x100));
+    } else if (e.type == SDL_MOUSEMOTION) {
+      window_.pointer_moved();
     } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
       window_.redraw();
@@ -364,16 +374,21 @@ class LiveBackend final : public Backend {
 
   void save_screenshot() {
     const std::string name = claim_screenshot_name();
-    if (!name.empty() && window_.save_picture(name)) {
+    if (!name.empty() && window_.save_picture(name, false)) {
       std::fprintf(stderr, "mode13: screenshot %s\n", name.c_str());
-      InspectorView view;
-      if (current_inspector_view(&view))
-        record_line("screenshot %s tick %lld position %d row %d\n", name.c_str(), static_cast<long long>(display_tick()),
-                    view.position, view.row);
+      record_screenshot(name);
     } else {
       if (!name.empty()) ::unlink(name.c_str());
       std::fprintf(stderr, "mode13: no screenshot could be saved in the current folder\n");
     }
+  }
+
+  // The record's line for a screenshot: where the show was when it was taken.
+  void record_screenshot(const std::string& name) {
+    InspectorView view;
+    if (current_inspector_view(&view))
+      record_line("screenshot %s tick %lld position %d row %d\n", name.c_str(), static_cast<long long>(display_tick()),
+                  view.position, view.row);
   }
 
   // Waits `seconds`, pumping; with `until_key`, a key or a click on close ends it sooner.

@@ -1,5 +1,6 @@
 #include "backends/live_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "output/media_files.h"
 #include "output/vga_fit.h"
 #include "output/vga_scaler.h"
+#include "viewer/overlay_text.h"
 #include "viewer/viewer.h"
 
 namespace {
+
+constexpr uint64_t kPointerIdleMilliseconds = 2000;
 
 // A driver that draws nowhere: SDL falls back to it when no display answers.
 bool draws_nowhere(const char* driver) {
@@ -81,6 +85,7 @@ bool LiveWindow::open(const PlatformSettings& settings, std::string* error) {
     return false;
   }
   SDL_SetTextureScaleMode(text_, SDL_ScaleModeNearest);
+  pointer_moved_at_ = settings.fullscreen ? 0 : std::max<uint64_t>(SDL_GetTicks64(), 1);
   if (!console_font_loaded() && !load_default_console_font())
     std::fprintf(stderr, "mode13: no console font could be read; the text screen shows no letters\n");
   return true;
@@ -110,13 +115,13 @@ void LiveWindow::show_text(bool cursor_on) {
 
 void LiveWindow::redraw() {
   if (!renderer_ || !source_) return;
-  compose();
+  compose(true);
   SDL_RenderPresent(renderer_);
 }
 
 // The source scaled up by whole numbers (every pixel sharp, every row alike), then
 // smoothed down into its 4:3 place.
-void LiveWindow::compose() {
+void LiveWindow::compose(bool with_overlay) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const VgaFit fit = fit_vga_picture(out_w, out_h, source_width_, source_height_);
@@ -125,7 +130,7 @@ void LiveWindow::compose() {
   SDL_RenderClear(renderer_);
   if (source_ == page_) {
     compose_page();
-    if (inspector_shown()) draw_overlay();
+    if (with_overlay) draw_overlay();
     return;
   }
   if (!scaled_ || scaled_from_ != source_ || fit.scale_x != scale_x_ || fit.scale_y != scale_y_) {
@@ -165,10 +170,13 @@ void LiveWindow::compose_page() {
   SDL_RenderCopy(renderer_, page_, nullptr, &picture_);
 }
 
-// The inspector over the whole window, drawn at the window's own size so it stays sharp.
+// The inspector over the whole window and the note over the picture, drawn at the
+// window's own size so they stay sharp.
 void LiveWindow::draw_overlay() {
   InspectorView view;
-  if (!current_inspector_view(&view)) return;
+  const bool inspector = inspector_shown() && current_inspector_view(&view);
+  const bool note = !note_.empty() && SDL_GetTicks64() < note_until_;
+  if (!inspector && !note) return;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   int tex_w = 0, tex_h = 0;
@@ -180,7 +188,10 @@ void LiveWindow::draw_overlay() {
     SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
   }
   overlay_pixels_.resize(static_cast<size_t>(out_w) * out_h);
-  draw_inspector(view, overlay_pixels_.data(), out_w, out_h);
+  const OverlayCanvas canvas{overlay_pixels_.data(), out_w, out_h};
+  if (inspector) draw_inspector(view, canvas.argb, out_w, out_h);
+  else fill_box(canvas, 0, 0, out_w, out_h, 0);
+  if (note) draw_note(canvas, picture_.x, picture_.y, picture_.w, picture_.h, note_);
   SDL_UpdateTexture(overlay_, nullptr, overlay_pixels_.data(), out_w * 4);
   SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
 }
@@ -191,17 +202,42 @@ void LiveWindow::set_title(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void LiveWindow::toggle_fullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool LiveWindow::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-bool LiveWindow::save_picture(const std::string& path) {
+void LiveWindow::toggle_fullscreen() {
+  const bool was_full = fullscreen();
+  SDL_SetWindowFullscreen(window_, was_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!was_full) pointer_moved_at_ = 0;  // the pointer goes at once
+}
+
+void LiveWindow::show_note(const std::string& text) {
+  note_ = text;
+  note_until_ = SDL_GetTicks64() + kNoteMilliseconds;
+}
+
+void LiveWindow::pointer_moved() {
+  pointer_moved_at_ = SDL_GetTicks64();
+  hide_idle_pointer();
+}
+
+void LiveWindow::hide_idle_pointer() {
+  if (!window_) return;
+  const uint64_t now = SDL_GetTicks64();
+  const bool idle = pointer_moved_at_ == 0 || now - pointer_moved_at_ >= kPointerIdleMilliseconds;
+  if (idle == pointer_hidden_) return;
+  pointer_hidden_ = idle;
+  SDL_ShowCursor(idle ? SDL_DISABLE : SDL_ENABLE);
+}
+
+bool LiveWindow::save_picture(const std::string& path, bool as_shown) {
   if (!renderer_ || !source_) return false;
-  compose();
+  compose(as_shown);
   std::vector<uint8_t> rgb(static_cast<size_t>(picture_.w) * picture_.h * 3);
   const bool read =
       SDL_RenderReadPixels(renderer_, &picture_, SDL_PIXELFORMAT_RGB24, rgb.data(), picture_.w * 3) == 0;
+  if (!as_shown) compose(true);  // the window goes on showing what it showed
   SDL_RenderPresent(renderer_);
   return read && write_png_rgb(path, rgb.data(), picture_.w, picture_.h);
 }
@@ -211,6 +247,9 @@ void LiveWindow::close() {
     if (t) SDL_DestroyTexture(t);
   page_ = text_ = scaled_ = source_ = scaled_from_ = overlay_ = nullptr;
   title_.clear();
+  note_.clear();
+  if (pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
+  pointer_hidden_ = false;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

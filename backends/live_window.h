@@ -25,14 +25,22 @@ class LiveWindow {
   void redraw();  // the last picture again (the window was uncovered or resized)
   void toggle_fullscreen();
   void set_title(const std::string& title);
-  // The picture without the bars, at the size it has in the window, as PNG.
-  bool save_picture(const std::string& path);
+  // The picture without the bars, at the size it has in the window, as PNG: as the window
+  // shows it (the inspector and the note over it) or, without `as_shown`, the show's
+  // picture alone.
+  bool save_picture(const std::string& path, bool as_shown);
+  // A short note over the picture for a moment ("paused", "volume 60%").
+  void show_note(const std::string& text);
+  // The pointer hides in fullscreen, and in the window a while after it last moved.
+  void pointer_moved();
+  void hide_idle_pointer();
   void close();
 
  private:
-  void compose();
+  void compose(bool with_overlay);
   void compose_page();
   void draw_overlay();
+  bool fullscreen() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -50,4 +58,8 @@ class LiveWindow {
   SDL_Texture* overlay_ = nullptr;  // the inspector, at the window's size
   std::vector<uint32_t> overlay_pixels_;
   std::string title_;
+  std::string note_;
+  uint64_t note_until_ = 0;          // SDL_GetTicks64
+  uint64_t pointer_moved_at_ = 0;    // SDL_GetTicks64; 0: long ago
+  bool pointer_hidden_ = false;
 };

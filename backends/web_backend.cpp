@@ -27,12 +27,19 @@
 #include "output/show_record.h"
 #include "output/vga_scaler.h"
 #include "viewer/inspector_view.h"
+#include "viewer/overlay_text.h"
 #include "viewer/viewer.h"
 
 namespace {
 
 // 0xAARRGGBB to 0xAABBGGRR (the canvas's byte order), and back.
 uint32_t swap_red_blue(uint32_t c) { return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16); }
+
+// The note a viewer key leaves over the picture, and until when (the page's
+// performance.now(), which runs on while paused).
+std::string note_text;
+double note_until_ms = 0;
+double now_ms() { return EM_ASM_DOUBLE({ return performance.now(); }); }
 
 // The page's clock: seconds of music heard once it plays, else seconds since the start.
 double page_clock() { return EM_ASM_DOUBLE({ return Module.mode13Clock(); }); }
@@ -58,6 +65,8 @@ void draw_page(const uint8_t* video, const uint8_t* dac) {
     for (size_t i = 0; i < pixels.size(); ++i)
       pixels[i] = blend_overlay_pixel(swap_red_blue(overlay[i]), pixels[i]);
   }
+  if (!note_text.empty() && now_ms() < note_until_ms)  // white on black: the byte order does not matter
+    draw_note(OverlayCanvas{pixels.data(), width, height}, 0, 0, width, height, note_text);
   EM_ASM({ Module.mode13DrawPicture($0, $1, $2); }, pixels.data(), width, height);
 }
 
@@ -104,6 +113,10 @@ class WebBackend final : public Backend {
 
   void pump() override {
     catch_up_ticks_to_clock();
+    if (!note_text.empty() && now_ms() >= note_until_ms) {  // the note goes, paused or not
+      note_text.clear();
+      if (!text_mode_) draw_page(video_memory, dac_table);
+    }
     if (settings_.esc_at_tick >= 0 && !esc_sent_ && frame_counter.load() >= settings_.esc_at_tick)
       esc_sent_ = deliver_scancode(1);
     char name[32];
@@ -214,6 +227,9 @@ class WebBackend final : public Backend {
         apply_show_command(command);
     }
     EM_ASM({ Module.mode13SetVolume($0); }, viewer.muted ? 0 : viewer.volume_percent);
+    note_text = viewer_note(command.action, viewer);
+    note_until_ms = now_ms() + static_cast<double>(kNoteMilliseconds);
+    if (!note_text.empty() && !text_mode_) draw_page(video_memory, dac_table);
   }
 
   // The page's clock, and the music with it, stands still while paused.

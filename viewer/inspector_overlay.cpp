@@ -6,6 +6,7 @@
 #include "machine/console_font.h"
 #include "viewer/inspector_view.h"
 #include "viewer/overlay_text.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -141,6 +142,17 @@ std::vector<std::string> inspector_lines(const InspectorView& view) {
   const size_t shown = std::min(syncs.size(), static_cast<size_t>(kRecentSyncs));
   for (size_t i = 0; i < shown; ++i) lines.push_back(sync_line(syncs[syncs.size() - 1 - i]));
   return lines;
+}
+
+std::string viewer_note(ViewerAction action, const ViewerState& state) {
+  switch (action) {
+    case ViewerAction::kPause: return state.paused ? "paused" : "playing";
+    case ViewerAction::kMute: return state.muted ? "muted" : "unmuted";
+    case ViewerAction::kLouder:
+    case ViewerAction::kQuieter:
+      return formatted("volume %d%%%s", state.volume_percent, state.muted ? " (muted)" : "");
+    default: return "";
+  }
 }
 
 InspectorLayout inspector_layout(int32_t width, int32_t height) {

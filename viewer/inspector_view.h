@@ -56,6 +56,12 @@ std::string minutes_seconds(double seconds);
 // applies, and the syncs heard last, newest first.
 std::vector<std::string> inspector_lines(const InspectorView& view);
 
+// The short note a viewer key leaves over the picture, as the state is after it:
+// "paused", "playing", "muted", "unmuted", "volume 60%"; empty for the other keys.
+enum class ViewerAction;
+struct ViewerState;
+std::string viewer_note(ViewerAction action, const ViewerState& state);
+
 // Where draw_inspector puts things in a width x height frame.
 struct InspectorLayout {
   int32_t scale;        // each font pixel is a scale x scale square

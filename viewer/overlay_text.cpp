@@ -40,3 +40,25 @@ bool overlay_font_ready() {
   }
   return console_font_loaded();
 }
+
+NoteLayout note_layout(int32_t picture_width, int32_t picture_height, size_t length) {
+  NoteLayout layout{};
+  layout.scale = std::max(1, std::min(picture_width / 320, picture_height / 240));
+  const int64_t chars = static_cast<int64_t>(std::max<size_t>(length, 1));
+  while (layout.scale > 1 && (chars + 2) * kOverlayGlyphWidth * layout.scale > picture_width) --layout.scale;
+  layout.cell_width = kOverlayGlyphWidth * layout.scale;
+  layout.text_x = static_cast<int32_t>((picture_width - chars * layout.cell_width) / 2);
+  layout.text_y = (picture_height - kGlyphHeight * layout.scale) / 2;
+  return layout;
+}
+
+void draw_note(const OverlayCanvas& canvas, int32_t picture_x, int32_t picture_y, int32_t picture_width,
+               int32_t picture_height, std::string_view text) {
+  if (text.empty() || !overlay_font_ready()) return;
+  const NoteLayout layout = note_layout(picture_width, picture_height, text.size());
+  const int32_t pad = layout.cell_width / 2;
+  const int32_t x = picture_x + layout.text_x, y = picture_y + layout.text_y;
+  fill_box(canvas, x - pad, y - pad, static_cast<int32_t>(text.size()) * layout.cell_width + 2 * pad,
+           kGlyphHeight * layout.scale + 2 * pad, 0xC0000000u);
+  draw_text(canvas, x, y, layout.scale, text, 0xFFFFFFFFu);
+}

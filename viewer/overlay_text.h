@@ -1,6 +1,7 @@
 #pragma once
 // Clipped drawing into a 0xAARRGGBB picture for the inspector overlay: filled boxes and
 // text in the console font, each font pixel drawn as a scale x scale square.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,3 +25,20 @@ void draw_text(const OverlayCanvas& canvas, int32_t x, int32_t y, int32_t scale,
 // Loads the packaged console font the first time it is asked for and none is loaded;
 // true when a font is there to draw with.
 bool overlay_font_ready();
+
+// A short note over the picture ("paused", "volume 60%"): a line of text centred on a dark
+// box, in letters that read at the picture's size.
+struct NoteLayout {
+  int32_t scale;       // each font pixel is a scale x scale square
+  int32_t text_x;      // the first character's top left, from the picture's top left
+  int32_t text_y;
+  int32_t cell_width;  // one character
+};
+NoteLayout note_layout(int32_t picture_width, int32_t picture_height, size_t length);
+
+// Draws the note over the picture that lies at (picture_x, picture_y) in the canvas.
+void draw_note(const OverlayCanvas& canvas, int32_t picture_x, int32_t picture_y, int32_t picture_width,
+               int32_t picture_height, std::string_view text);
+
+// How long a note stays, in milliseconds.
+constexpr uint64_t kNoteMilliseconds = 1500;

@@ -91,6 +91,7 @@
     return source;
   }
   function playFrom(clockNow) {
+    if (!music.buffer) return;  // still decoding: it starts when the recording is there
     music.partContext = music.context.currentTime;
     music.partClock = clockNow;
     const ahead = music.startClock - clockNow;  // > 0: the music starts that much later
@@ -154,7 +155,7 @@
     },
     mode13NextKey() { return keys.shift() || ""; },
     mode13StartMusic(offsetSeconds, clockAtStart) {
-      if (!music.context || !music.buffer) return;
+      if (!music.context) return;
       Module.mode13StopMusic();
       music.playing = true;
       music.startOffset = offsetSeconds;
@@ -187,7 +188,7 @@
       if (!pause.paused) return;
       const from = pause.at;
       pause.at = lastClock = (Math.floor(from / tickSeconds) + 1) * tickSeconds + 1e-9;
-      if (!music.playing) return;
+      if (!music.playing || !music.buffer) return;
       startPart(music.context.currentTime, music.startOffset + from - music.startClock, pause.at - from);
     },
     mode13SetVolume(percent) {
@@ -219,7 +220,11 @@
     (async () => {
       const names = (await (await fetch("data/files.txt")).text()).split("\n").filter((n) => n);
       Module.FS.mkdir("/data");
-      const files = await Promise.all(names.map((name) => fetchBytes("data/" + name)));
+      let loaded = 0;
+      const files = await Promise.all(names.map((name) => fetchBytes("data/" + name).then((bytes) => {
+        startBox.textContent = `loading… ${++loaded}/${names.length}`;
+        return bytes;
+      })));
       names.forEach((name, i) => Module.FS.writeFile("/data/" + name, files[i]));
       Module.removeRunDependency("data");
     })().catch((e) => { console.error(e); startBox.textContent = "cannot load the show's data"; });
@@ -230,11 +235,16 @@
   const decodedMusic = offline ? null : fetchBytes("music.ogg").catch(() => fetchBytes("music.wav"))
     .then((bytes) => new OfflineAudioContext(2, 1, 44100).decodeAudioData(bytes.buffer));
   decodedMusic?.catch(() => {});  // reported at the click, when it is wanted
-  async function prepareMusic() {
+  // The show starts at once; the music joins it, at the clock's place, once decoded.
+  function prepareMusic() {
     music.context = new AudioContext();
     music.gain = music.context.createGain();
     music.gain.connect(music.context.destination);
-    music.buffer = await decodedMusic;
+    decodedMusic.then((buffer) => {
+      music.buffer = buffer;
+      window.mode13MusicReadyAt = performance.now();
+      if (music.playing && !pause.paused && !music.source) playFrom(clock());
+    }).catch((e) => console.error(e));
   }
 
   Module.onRuntimeInitialized = () => {
@@ -244,9 +254,9 @@
       return;
     }
     startBox.textContent = "click to start";
-    startBox.addEventListener("click", async () => {
-      startBox.textContent = "…";
-      await prepareMusic().catch((e) => console.error(e));
+    startBox.addEventListener("click", () => {
+      window.mode13ClickedAt = performance.now();
+      prepareMusic();
       startBox.remove();
       mouseMoved();
       Module.callMain(Module.arguments);

@@ -94,12 +94,14 @@ TEST(ViewerKeys, JumpsLandOnTheEffectAsALaunchWould) {
   }
 }
 
-// Tab shows the overlay: it reads the song position and row the record gives for the
+// Tab shows the overlay (in the window; F12 saves the picture alone): it reads the song position and row the record gives for the
 // moment of the screenshot, and the title names the effect and the time.
 TEST(ViewerKeys, OverlayAndTitleShowWhereTheShowIs) {
   const std::string dir = fresh_show_dir("viewer_overlay");
-  const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_RECORD=record.txt", "MODE13_START_EFFECT=4"},
-                                       "sleep 3; title title.txt; key Tab; sleep 0.5; key F12; key Escape");
+  const RunResult live = run_in_window(dir, {"a", "b"},
+                                       {"MODE13_RECORD=record.txt", "MODE13_START_EFFECT=4", "MODE13_KEYS=100:Tab",
+                                        "MODE13_SCREENSHOT_AT_TICK=140", "MODE13_SCREENSHOT=overlay.png"},
+                                       "sleep 3; title title.txt; key Escape");
   EXPECT_EQ(live.status, 0) << live.err;
   const std::vector<std::string> shots = lines_starting(read_text(dir + "/record.txt"), "screenshot ");
   ASSERT_EQ(shots.size(), 1u);

@@ -1,0 +1,60 @@
+// What F12 saves and what the window shows over the picture: F12 keeps the show's
+// picture alone, the viewer's keys leave a short note in the window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/live/window_session.h"
+#include "viewer/inspector_view.h"
+#include "viewer/overlay_text.h"
+
+namespace {
+
+// Paused (the picture stands still and "paused" is noted over it), F12 with the inspector
+// on and F12 with it off save the very same picture: neither the overlay nor the note.
+TEST(WindowShots, F12SavesThePictureWithoutTheOverlay) {
+  const std::string dir = fresh_show_dir("shots_f12");
+  const RunResult live = run_in_window(dir, {"a", "b"}, {"MODE13_START_EFFECT=4"},
+                                       "sleep 2; key space; sleep 0.3; key Tab; sleep 0.3; key F12; key Tab; "
+                                       "sleep 0.3; key F12; key Escape");
+  EXPECT_EQ(live.status, 0) << live.err;
+  const std::vector<std::string> shots = screenshots_in(dir);
+  ASSERT_EQ(shots.size(), 2u);
+  Picture with_inspector, without;
+  ASSERT_TRUE(read_png(dir + "/" + shots[0], &with_inspector));
+  ASSERT_TRUE(read_png(dir + "/" + shots[1], &without));
+  const InspectorLayout layout = inspector_layout(with_inspector.width, with_inspector.height);
+  EXPECT_NE(text_at(with_inspector, layout.text_x, layout.text_y, layout.scale, layout.cell_width, 6), "effect");
+  ASSERT_EQ(with_inspector.width, without.width);
+  ASSERT_EQ(with_inspector.height, without.height);
+  EXPECT_TRUE(with_inspector.rgb == without.rgb) << "the inspector's shot differs from the plain one";
+}
+
+// A viewer key leaves its note over the picture the window shows (the screenshot of the
+// window as shown), centred, in letters that read.
+TEST(WindowShots, MuteAndVolumeLeaveANote) {
+  struct Case {
+    const char* keys;
+    const char* note;
+  };
+  for (const Case& c : {Case{"70:M", "muted"}, Case{"70:-,71:-", "volume 80%"}}) {
+    const std::string dir = fresh_show_dir("shots_note");
+    const RunResult live = run_in_window(dir, {"a", "b"},
+                                         {"MODE13_START_EFFECT=2", std::string("MODE13_KEYS=") + c.keys,
+                                          "MODE13_SCREENSHOT_AT_TICK=80", "MODE13_SCREENSHOT=note.png",
+                                          "MODE13_ESC_AT_TICK=120"},
+                                         "");
+    EXPECT_EQ(live.status, 0) << live.err;
+    Picture shot;
+    ASSERT_TRUE(read_png(dir + "/note.png", &shot));
+    const std::string note = c.note;
+    const NoteLayout layout = note_layout(shot.width, shot.height, note.size());
+    EXPECT_GE(layout.scale, 3) << "a 960x720 window's note reads at three pixels a font pixel";
+    EXPECT_EQ(text_at(shot, layout.text_x, layout.text_y, layout.scale, layout.cell_width,
+                      static_cast<int32_t>(note.size())),
+              note);
+  }
+}
+
+}  // namespace
