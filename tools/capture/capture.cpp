@@ -79,9 +79,13 @@ double now_seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-
 std::string part_name(const fs::path& final_path, const std::string& what) {
-  return (final_path.parent_path() / ("." + final_path.filename().string() + "." + what + ".part")).string();
+  std::string name = ".";
+  name += final_path.filename().string();
+  name += ".";
+  name += what;
+  name += ".part";
+  return (final_path.parent_path() / name).string();
 }
 
 bool video_mode(const CaptureOptions& o) { return o.frames_dir.empty(); }

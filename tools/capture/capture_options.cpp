@@ -42,7 +42,10 @@ bool read_size(const std::string& text, int32_t* width, int32_t* height) {
 
 std::string preset_list() {
   std::string list;
-  for (const char* name : kX264Presets) list += (list.empty() ? "" : " ") + std::string(name);
+  for (const char* name : kX264Presets) {
+    if (!list.empty()) list += ' ';
+    list += name;
+  }
   return list;
 }
 
