@@ -21,32 +21,13 @@ static bool exists(const std::string& path) { return ::access(path.c_str(), F_OK
 // The build defines where the installed set lives (the web page's build does not).
 #if defined(MODE13_DATA_FROM_BINDIR) && defined(MODE13_INSTALLED_DATA_DIR) && defined(MODE13_BUILD_DIR)
 #define MODE13_HAS_INSTALLED_DATA 1
+#include <filesystem>
 
 // The folder that holds the running program, with its trailing '/' ("" when unknown).
 static std::string program_folder() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  const std::string program(path, static_cast<size_t>(length));
-  return program.substr(0, program.rfind('/') + 1);
-}
-
-// Drops "name/.." pairs, so a folder reached from bin/ reads as the installed one.
-static std::string without_dot_dots(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t end = std::min(path.find('/', start), path.size());
-    const std::string part = path.substr(start, end - start);
-    if (part == ".." && !parts.empty() && parts.back() != ".." && !parts.back().empty())
-      parts.pop_back();
-    else if (part != "." && (!part.empty() || parts.empty()))
-      parts.push_back(part);
-    start = end + 1;
-  }
-  std::string normal;
-  for (size_t i = 0; i < parts.size(); ++i) normal += (i ? "/" : "") + parts[i];
-  return normal;
+  std::error_code fault;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", fault);
+  return fault ? "" : program.parent_path().string() + "/";
 }
 #endif
 
@@ -59,7 +40,8 @@ static std::vector<std::string> installed_data_folders() {
 #ifdef MODE13_HAS_INSTALLED_DATA
   const std::string program = program_folder();
   if (program == std::string(MODE13_BUILD_DIR) + "/") return folders;
-  if (!program.empty()) folders.push_back(without_dot_dots(program + MODE13_DATA_FROM_BINDIR));
+  if (!program.empty())
+    folders.push_back(std::filesystem::path(program + MODE13_DATA_FROM_BINDIR).lexically_normal().string());
   if (std::find(folders.begin(), folders.end(), MODE13_INSTALLED_DATA_DIR) == folders.end())
     folders.push_back(MODE13_INSTALLED_DATA_DIR);
 #endif
