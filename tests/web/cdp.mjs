@@ -92,10 +92,14 @@ export async function openPage(url) {
     for (const type of ["keyDown", "keyUp"]) await command("Input.dispatchKeyEvent", { type, code, key });
   };
   const close = async () => {
-    await send("Browser.close").catch(() => {});
+    // Bounded: a browser that no longer answers or will not end is killed, not waited for.
+    await Promise.race([send("Browser.close").catch(() => {}), sleep(5000)]);
     const ended = new Promise((resolve) => browser.child.exitCode !== null ? resolve() : browser.child.on("exit", resolve));
     try { process.kill(-browser.child.pid); } catch {}  // the browser's own process group, helpers too
-    await ended;
+    if (await Promise.race([ended.then(() => true), sleep(5000).then(() => false)]) === false) {
+      try { process.kill(-browser.child.pid, "SIGKILL"); } catch {}
+      console.log("the browser did not end on its own: killed");
+    }
     for (let attempt = 0; ; ++attempt) {
       try { rmSync(browser.profile, { recursive: true, force: true }); break; } catch (e) {
         if (attempt === 20) { console.log("could not remove " + browser.profile); break; }
