@@ -1,6 +1,7 @@
 #include "backends/live_audio.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "backends/quiet_stderr.h"
 #include "music/module_player.h"
@@ -39,6 +40,12 @@ bool LiveAudio::open_device(const char* name, int32_t rate) {
   if (!device_) return false;
   rate_ = have.freq;
   buffer_frames_ = have.samples;
+  // PulseAudio, asked for a buffer this size, keeps about three quarters of it queued
+  // when it asks for the next (its own figures for our stream: 66 ms queued and 8 ms in
+  // the sink of a 93 ms buffer), and a recording of what it played puts the rows 22 ms
+  // earlier than a whole buffer would.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  queued_at_fill_ = driver && std::string_view(driver) == "pulseaudio" ? buffer_frames_ * 3 / 4 : buffer_frames_;
   configure_ramp();
   SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -49,6 +56,7 @@ bool LiveAudio::open_device(const char* name, int32_t rate) {
 void LiveAudio::start_silent_clock(int32_t rate) {
   rate_ = rate;
   buffer_frames_ = 1024;
+  queued_at_fill_ = buffer_frames_;
   silent_buffer_.assign(static_cast<size_t>(buffer_frames_) * channels_, 0);
   configure_ramp();
   silent_running_ = true;
@@ -94,9 +102,20 @@ void LiveAudio::fill(int16_t* out, int32_t frames) {
   const RampedBlock block = ramp_.play(out, frames, music, static_cast<float>(volume_.load()) / 100.0f, source);
   if (paused) step_frames_.fetch_add(music - block.consumed);  // a fade-out's end left no room
   if (block.consumed == 0) return;  // paused: the music and what has been heard of it stay
-  samples_before_fill_.store(before - block.lead_in);
   samples_after_fill_.store(before + block.consumed);
-  fill_time_ns_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count());
+  if (forget_fills_.exchange(false)) fills_kept_ = 0;
+  const int64_t heard_at_fill = before - block.lead_in - queued_at_fill_;
+  fill_origins_ns_[next_fill_] = now_ns() - heard_at_fill * 1000000000 / rate_;
+  next_fill_ = (next_fill_ + 1) % kFillsKept;
+  fills_kept_ = std::min(fills_kept_ + 1, kFillsKept);
+  int64_t earliest = fill_origins_ns_[(next_fill_ + kFillsKept - 1) % kFillsKept];
+  for (int32_t i = 1; i <= fills_kept_; ++i)
+    earliest = std::min(earliest, fill_origins_ns_[(next_fill_ + kFillsKept - i) % kFillsKept]);
+  origin_ns_.store(earliest);
+}
+
+int64_t LiveAudio::now_ns() const {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count();
 }
 
 void LiveAudio::hold() {
@@ -107,7 +126,8 @@ void LiveAudio::hold() {
 void LiveAudio::release() {
   ramp_.restart();  // the player starts again
   heard_ = -1;
-  fill_time_ns_ = 0;
+  origin_ns_ = 0;
+  forget_fills_ = true;
   if (silent_running_) silent_fill_.unlock();
   if (device_) SDL_UnlockAudioDevice(device_);
 }
@@ -119,11 +139,11 @@ void LiveAudio::set_paused(bool paused) {
     paused_.store(true);
     return;
   }
-  // The estimate below, from the latest fill, comes to what was heard at the pause.
-  if (heard_while_paused_ >= 0 && fill_time_ns_.load() != 0) {
-    const double ahead = static_cast<double>(heard_while_paused_ - samples_before_fill_.load() + buffer_frames_) / rate_;
-    const auto now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch_).count();
-    fill_time_ns_.store(now_ns - static_cast<int64_t>((ahead + latency_) * 1e9));
+  // The estimate below comes to what was heard at the pause, until the fills after it
+  // tell the device's pace again.
+  if (heard_while_paused_ >= 0 && origin_ns_.load() != 0) {
+    forget_fills_ = true;
+    origin_ns_.store(now_ns() - static_cast<int64_t>((static_cast<double>(heard_while_paused_) / rate_ + latency_) * 1e9));
   }
   heard_while_paused_ = -1;
   paused_.store(false);
@@ -135,18 +155,19 @@ void LiveAudio::step(int64_t frames) {
 }
 
 int64_t LiveAudio::heard_sample() {
-  if (paused_.load() && heard_while_paused_ >= 0) {
-    heard_ = std::max(heard_, std::min(heard_while_paused_, samples_after_fill_.load()));
-    return heard_;
-  }
-  const int64_t at_ns = fill_time_ns_.load();
-  if (at_ns == 0) return -1;
-  const double since =
-      std::chrono::duration<double>(Clock::now() - epoch_).count() - static_cast<double>(at_ns) * 1e-9;
-  int64_t heard = samples_before_fill_.load() - buffer_frames_ + static_cast<int64_t>((since - latency_) * rate_);
-  heard = std::min(heard, samples_after_fill_.load());
+  const int64_t heard = heard_sample_at(Clock::now());
+  if (heard < 0) return -1;
   heard_ = std::max(heard_, heard);
   return heard_;
+}
+
+int64_t LiveAudio::heard_sample_at(Clock::time_point at) {
+  if (paused_.load() && heard_while_paused_ >= 0) return std::min(heard_while_paused_, samples_after_fill_.load());
+  const int64_t origin = origin_ns_.load();
+  if (origin == 0) return -1;
+  const auto at_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at - epoch_).count();
+  const double since = static_cast<double>(at_ns - origin) * 1e-9;
+  return std::min(static_cast<int64_t>((since - latency_) * rate_), samples_after_fill_.load());
 }
 
 void LiveAudio::close() {
@@ -157,7 +178,8 @@ void LiveAudio::close() {
   if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audio_subsystem_ = false;
   player_ = nullptr;
-  fill_time_ns_ = 0;
+  origin_ns_ = 0;
+  forget_fills_ = true;
 }
 
 void LiveAudio::list_devices(void (*each)(int32_t, const char*)) {

@@ -4,6 +4,7 @@
 // keeps its timing either way.
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -22,8 +23,11 @@ class LiveAudio {
 
   // The chosen device, else the one the system offers, else the silent clock.
   void open(const AudioSettings& settings, ModulePlayer* player, double latency_seconds);
+  using Clock = std::chrono::steady_clock;
   // The sample heard now: handed out, less what is still queued and the latency.
   int64_t heard_sample();
+  // The same at moment `at` (now or before; paused: as now).
+  int64_t heard_sample_at(Clock::time_point at);
   void close();
 
   // The viewer's controls. Paused, the music stays where it is and the device plays
@@ -45,7 +49,6 @@ class LiveAudio {
   static void list_devices(void (*each)(int32_t index, const char* name));
 
  private:
-  using Clock = std::chrono::steady_clock;
   bool open_device(const char* name, int32_t rate);
   void start_silent_clock(int32_t rate);
   void fill(int16_t* out, int32_t frames);
@@ -64,10 +67,23 @@ class LiveAudio {
   int32_t channels_ = 2;
   int32_t rate_ = 44100;
   int64_t buffer_frames_ = 1024;
+  // How much of what a fill hands out is queued ahead of the ear when the fill is asked
+  // for: a whole buffer, but for a sound server (see open_device).
+  int64_t queued_at_fill_ = 1024;
   double latency_ = 0.0;
   const Clock::time_point epoch_ = Clock::now();
-  std::atomic<int64_t> samples_before_fill_{0}, samples_after_fill_{0};
-  std::atomic<int64_t> fill_time_ns_{0};
+  std::atomic<int64_t> samples_after_fill_{0};
+  // When, on the clock since `epoch_`, the device would have begun sample 0 of the music
+  // had it played steadily, as each fill tells it: the fill's time less what came before
+  // it. A device asks at its own pace, late now and then but never early (a sound server
+  // asks in whole blocks of its own), so the earliest of the last few fills is the
+  // steadiest; 0: no fill yet. The audio thread's ring of them; the earliest, for all.
+  static constexpr int32_t kFillsKept = 8;
+  std::array<int64_t, kFillsKept> fill_origins_ns_{};
+  int32_t fills_kept_ = 0, next_fill_ = 0;
+  std::atomic<bool> forget_fills_{false};
+  std::atomic<int64_t> origin_ns_{0};
+  int64_t now_ns() const;
   int64_t heard_ = -1;
   std::atomic<bool> paused_{false};
   std::atomic<int64_t> step_frames_{0};

@@ -226,10 +226,17 @@ class LiveBackend final : public Backend {
   void hold_audio() override { audio_.hold(); }
   void release_audio() override { audio_.release(); }
   void start_audio() override {}
-  int64_t heard_sample() override { return audio_.heard_sample(); }
-  // As offline (two ticks), and half a tick more: the copy goes to the display at its
-  // next refresh, half a refresh later on average.
-  int64_t picture_delay_samples() override { return audio_.frames_per_seconds(2.5 * kVgaTickRate.period()); }
+  // As the offline clock counts it: what was heard as the current tick began, so that a
+  // row is released at the same point of a frame whenever in the tick it is asked.
+  int64_t heard_sample() override {
+    const double tick_start = std::floor(show_clock() / tick_period_) * tick_period_;
+    return audio_.heard_sample_at(epoch_ + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(tick_start + paused_for_.load())));
+  }
+  // As offline: nothing more (the heard sample counts as there).
+  int64_t picture_delay_samples(int32_t half_ticks) override {
+    return audio_.frames_per_seconds(half_ticks * 0.5 * kVgaTickRate.period());
+  }
   void close_audio() override { audio_.close(); }
 
   void list_audio_devices(void (*each)(int32_t, const char*)) override { LiveAudio::list_devices(each); }

@@ -89,15 +89,20 @@ class OfflineBackend final : public Backend {
     audio_start_tick_ = tick_;
     rendered_ = 0;
     audio_running_ = true;
-    render_until(samples_until_tick(1, audio_.rate, rate_) + picture_delay_samples());
+    render_until(samples_until_tick(1 + kTicksRenderedAhead, audio_.rate, rate_));
     music_release_heard();
   }
 
+  // The music is rendered this far past the coming tick, enough for the earliest
+  // release (music_set_answer_ticks: two and a half ticks ahead at most).
+  static constexpr int64_t kTicksRenderedAhead = 2;
+
   // A row released during the wait before the copy at tick T is answered by the next
   // frame, shown at T + 1, or, where the effect's palette reaches the display a tick
-  // after its flash is asked for, at T + 2: rows are released two ticks ahead, so that
-  // a flash is seen within a tick of its row, half of them a little before it.
-  int64_t picture_delay_samples() override { return samples_until_tick(2, audio_.rate, rate_); }
+  // after its flash is asked for, at T + 2; nothing more.
+  int64_t picture_delay_samples(int32_t half_ticks) override {
+    return samples_until_tick(half_ticks, audio_.rate, rate_) / 2;
+  }
 
   int64_t heard_sample() override {
     if (!audio_running_) return -1;
@@ -127,7 +132,7 @@ class OfflineBackend final : public Backend {
     ++tick_;
     if (tick_callback_) tick_callback_();
     if (audio_running_ && player_) {
-      render_until(samples_until_tick(tick_ - audio_start_tick_ + 1, audio_.rate, rate_) + picture_delay_samples());
+      render_until(samples_until_tick(tick_ - audio_start_tick_ + 1 + kTicksRenderedAhead, audio_.rate, rate_));
       music_release_heard();
     }
     check_injected_esc();

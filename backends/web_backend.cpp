@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +19,13 @@
 #include "machine/display.h"
 #include "machine/keyboard.h"
 #include "machine/refresh_clock.h"
+#include "machine/setting_table.h"
 #include "machine/settings.h"
 #include "machine/text_screen.h"
 #include "machine/ticks.h"
 #include "music/module_player.h"
 #include "music/music_kit.h"
+#include "music/song_timeline.h"
 #include "output/media_files.h"
 #include "output/show_record.h"
 #include "output/vga_scaler.h"
@@ -173,8 +176,10 @@ class WebBackend final : public Backend {
     EM_ASM({ Module.mode13StartMusic($0, $1); }, offset, static_cast<double>(ticks_counted_) * tick_period_);
     audio_running_ = true;
   }
-  // As in the window: the canvas is composited on the display's next refresh.
-  int64_t picture_delay_samples() override { return samples_until_tick(5, audio_.rate, kVgaTickRate) / 2; }
+  // Half a tick more: the canvas is composited on the display's next refresh.
+  int64_t picture_delay_samples(int32_t half_ticks) override {
+    return samples_until_tick(half_ticks + 1, audio_.rate, kVgaTickRate) / 2;
+  }
   int64_t heard_sample() override {
     if (!audio_running_) return -1;
     const double heard = EM_ASM_DOUBLE({ return Module.mode13MusicHeard(); });
@@ -319,3 +324,33 @@ void publish_offline_frame(const uint8_t* video, const uint8_t* dac, int64_t tic
 }  // namespace
 
 std::unique_ptr<Backend> make_live_backend() { return std::make_unique<WebBackend>(); }
+
+// What the page checks before the show starts, so that it can name a fault in one line of
+// its own instead of the show stopping on it (web/mode13-page.js).
+extern "C" {
+
+// Whether the file at `path` is a whole timeline (the reader the show's player uses).
+EMSCRIPTEN_KEEPALIVE int mode13_timeline_is_whole(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return 0;
+  SongTimeline timeline;
+  const bool whole = read_song_timeline(f, timeline);
+  std::fclose(f);
+  return whole;
+}
+
+// Why the setting `name` (as its long option names it) refuses `value`; "" when it takes it.
+EMSCRIPTEN_KEEPALIVE const char* mode13_setting_refusal(const char* name, const char* value) {
+  static std::string refusal;
+  refusal.clear();
+  const SettingTableRow* row = setting_named(name);
+  PlatformSettings scratch;
+  std::vector<ScriptedKey> keys;
+  if (!row) refusal = "no such setting";
+  else if (!row->read(value, scratch)) refusal = std::string("expected ") + row->accepts;
+  else if (std::string(name) == "keys" && !parse_key_script(value, &keys, &refusal))
+    refusal += std::string(", expected ") + row->accepts;
+  return refusal.c_str();
+}
+
+}  // extern "C"

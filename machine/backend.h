@@ -40,10 +40,11 @@ class Backend {
   virtual void release_audio() = 0;
   virtual void start_audio() = 0;  // the player has started: its samples are heard from now
   virtual int64_t heard_sample() = 0;  // -1 before the music is heard
-  // How much more of the music is heard between a row's release and the moment the
-  // picture drawn after it is seen, in sample frames. Rows are released that much ahead
-  // of the ear, so that a picture that answers a row is seen as the row is heard.
-  virtual int64_t picture_delay_samples() = 0;
+  // How much of the music is heard in `half_ticks` half ticks between a row's release and
+  // the moment the picture that answers it is seen, in sample frames, with what this
+  // backend adds to it. Rows are released that much ahead of the ear, so that a picture
+  // that answers a row is seen as the row is heard.
+  virtual int64_t picture_delay_samples(int32_t half_ticks) = 0;
   virtual void close_audio() = 0;
   virtual void list_audio_devices(void (*each)(int32_t index, const char* name)) = 0;
   virtual void shutdown() = 0;  // closes everything; safe to call twice

@@ -30,6 +30,7 @@ std::unique_ptr<ModulePlayer> player;
 MusicModule loaded_module{nullptr};
 MusicSyncCallback sync_callback = nullptr;
 MusicInfo heard{0, 0};
+int32_t answer_ticks = 2;  // see music_set_answer_ticks
 bool audio_open = false;
 std::string missing_module;  // the module file that could not be found, for the error's hint
 
@@ -176,11 +177,13 @@ int32_t music_set_sync_callback(MusicSyncCallback callback) {
   return kMusicOk;
 }
 
+void music_set_answer_ticks(int32_t ticks) { answer_ticks = ticks; }
+
 void music_release_heard() {
   if (!player || !player->playing()) return;
   const int64_t heard_now = backend().heard_sample();
   if (heard_now < 0) return;
-  player->release_heard(heard_now + backend().picture_delay_samples(), [](const RowStart& r) {
+  player->release_heard(heard_now + backend().picture_delay_samples(2 * answer_ticks + 1), [](const RowStart& r) {
     heard = {r.position, r.row};
     for (int32_t i = 0; i < r.sync_count; ++i) {
       record_line("sync %d position %d row %d frame_counter %d sample %lld\n", r.sync_values[i], r.position, r.row,

@@ -43,3 +43,9 @@ int32_t music_close();
 // For the backends: releases the rows of the module whose first sample has now been
 // heard: the heard position and row move on and the sync callback runs for their W values.
 void music_release_heard();
+// How many ticks the running effect takes from a row's release to the picture that
+// answers it: 2 where the answer is a palette change (it reaches the display a retrace
+// after the frame that asks for it), 1 where it is drawn in the next frame. Rows are
+// released that and half a tick more ahead of the ear, so that each answer is seen
+// within half a tick of its row.
+void music_set_answer_ticks(int32_t ticks);

@@ -17,6 +17,7 @@ struct FrameRules {
   uint8_t* shown_page = nullptr;  // the page copied to the screen
   FrameWait wait = FrameWait::kRetrace;
   bool clear_after_copy = false;  // the shown page is cleared once copied
+  int32_t answer_ticks = 2;       // from a sync's release to the picture that answers it (music_set_answer_ticks)
 };
 
 // The set-up, then frames until the song reaches the end (or the viewer asks for another

@@ -23,6 +23,7 @@
 #include "gfx/pages.h"
 #include "machine/setting_table.h"
 #include "machine/settings.h"
+#include "music/music_kit.h"
 #include "viewer/viewer.h"
 
 // Each row: the routine's name; the effect's state and its set-up, per-tick and
@@ -71,7 +72,7 @@ const EffectSlot effect_sequence[kEffectCount] = {
      .rules = {.end_position = 30, .shown_page = page2, .wait = FrameWait::kNone, .clear_after_copy = true}},
     {.name = "effect_stepwise_reveal",
      .run = run_effect_frames<StepwiseRevealState, stepwise_reveal_set_up, stepwise_reveal_tick, stepwise_reveal_draw>,
-     .rules = {.end_position = 4, .end_from_start = true, .shown_page = page1, .wait = FrameWait::kNextTick}},
+     .rules = {.end_position = 4, .end_from_start = true, .shown_page = page1, .wait = FrameWait::kNextTick, .answer_ticks = 1}},
     {.name = "effect_greetings",
      .run = run_effect_frames<GreetingsState, greetings_set_up, greetings_tick, greetings_draw>,
      .rules = {.end_position = 37, .shown_page = page2, .wait = FrameWait::kRetrace}},
@@ -109,6 +110,7 @@ int32_t end_position_of_effect(int32_t number) {
 
 void run_effect(int32_t number) {
   const EffectSlot& slot = effect_sequence[number - 1];
+  music_set_answer_ticks(slot.rules.answer_ticks);
   slot.run(slot.rules);
 }
 
@@ -116,11 +118,10 @@ void run_effect_sequence(int32_t first_effect, void (*start_at)(int32_t effect))
   poll_music_state();
   set_viewer_active(true);
   for (int32_t number = first_effect; number <= kEffectCount;) {
-    const EffectSlot& slot = effect_sequence[number - 1];
     effect_playing = number;
     record_line("effect %d position %d frame_counter %d\n", number, song_position, frame_counter.load());
     if (effect_hook) effect_hook(number, true);
-    slot.run(slot.rules);
+    run_effect(number);
     if (effect_hook) effect_hook(number, false);
     const int32_t jump = take_effect_jump(number, kEffectCount);
     if (jump == 0) {

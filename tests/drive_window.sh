@@ -4,7 +4,11 @@
 #   drive_window.sh 'sleep 1.5; key F12; await stdout.txt loading; key space' program args...
 # (await: until the file holds the text, at most 60 s; close: the window manager's
 # request to close the window, as a click on its close button sends it; title FILE: the
-# window's title into FILE). The window is looked up again for every action.
+# window's title into FILE; record PREFIX SECONDS: for that long, the window (best small:
+# 320x200) grabbed 250 times a second, each grab's time on the wall clock and mean brightness into
+# PREFIX.video, and where PULSE_SERVER is set, the sound server's mix (its sink "mode13")
+# into PREFIX.raw, 16-bit stereo at 44100 Hz, with each block's wall-clock time in
+# PREFIX.sound). The window is looked up again for every action.
 # Exits with the program's status; 124 when its window never appeared, 125 when the
 # display did not start, 126 when an await timed out or the program did not end within
 # DRIVE_WINDOW_TIMEOUT seconds (default 120) after the last action; each with a line on
@@ -45,6 +49,19 @@ give_up() {
   exit 126
 }
 
+# record WINDOW PREFIX SECONDS (see above). One ffmpeg takes both, so that both carry its
+# wall-clock stamps.
+record() {
+  local X Y WIDTH HEIGHT sound=()
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  [ -n "${PULSE_SERVER:-}" ] &&
+    sound=(-f pulse -sample_rate 44100 -channels 2 -fragment_size 1024 -i mode13.monitor -map 1:a -af ashowinfo -f s16le -ar 44100 -ac 2 "$2.raw")
+  timeout -s INT -k 5 "$3" ffmpeg -nostdin -nostats -hide_banner -loglevel info -copyts \
+    -f x11grab -framerate 250 -video_size "${WIDTH}x$HEIGHT" -grab_x "$X" -grab_y "$Y" -draw_mouse 0 -i "$DISPLAY" "${sound[@]:0:10}" \
+    -map 0:v -vf "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=$2.video" -f null - \
+    "${sound[@]:10}" 2>"$2.sound"
+}
+
 window=""
 for _ in $(seq 300); do
   kill -0 "$program" 2>/dev/null || break
@@ -66,7 +83,7 @@ timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
 IFS=';' read -ra steps <<<"$actions"
 for step in "${steps[@]}"; do
   read -ra words <<<"$step"
-  case "${words[0]:-}" in key | title | close) window=$(find_window) ;; esac
+  case "${words[0]:-}" in key | title | close | record) window=$(find_window) ;; esac
   case "${words[0]:-}" in
     sleep) sleep "${words[1]}" ;;
     key) xdotool key "${words[1]}" ;;
@@ -90,6 +107,7 @@ w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols, data=
 d.flush()
 PY
       ;;
+    record) record "$window" "${words[1]}" "${words[2]}" ;;
     await)
       found=""
       for _ in $(seq 600); do

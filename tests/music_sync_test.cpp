@@ -74,14 +74,17 @@ XmModule sync_module(bool with_syncs) {
   return m;
 }
 
-// Offline, rows are released two ticks before they are heard, so that the picture that
+// Offline, rows are released the running effect's answer ticks and half a tick before
+// they are heard (music_set_answer_ticks; two unless set), so that the picture that
 // answers one is seen as it is heard.
-const int64_t kPictureDelay = samples_until_tick(2, 44100, kVgaTickRate);
+int64_t release_lead(int32_t answer_ticks) {
+  return samples_until_tick(2 * answer_ticks + 1, 44100, kVgaTickRate) / 2;
+}
 
 // The first tick at which a row starting at `sample` is released.
-int32_t tick_released(int64_t sample) {
+int32_t tick_released(int64_t sample, int32_t answer_ticks = 2) {
   int32_t tick = 0;
-  while (samples_until_tick(tick, 44100, kVgaTickRate) + kPictureDelay < sample) ++tick;
+  while (samples_until_tick(tick, 44100, kVgaTickRate) + release_lead(answer_ticks) < sample) ++tick;
   return tick;
 }
 
@@ -95,24 +98,29 @@ std::ostream& operator<<(std::ostream& o, const Raised& r) {
   return o << "{tick " << r.tick << ": " << r.hit << r.flag2 << r.flag3 << r.flag4 << r.flag5 << "}";
 }
 
-TEST(MusicSync, FlagsRiseTwoTicksBeforeTheirRowIsHeard) {
-  sync_hit = sync_flag2 = sync_flag3 = sync_flag4 = sync_flag5 = 0;
-  OfflinePlay play(sync_module(true), "sync_flags");
-  std::vector<Raised> raised;
-  while (play.ticks() < tick_released(18 * kSamplesPerRow)) {
-    Raised r{play.ticks(), sync_hit.exchange(0), sync_flag2.exchange(0), sync_flag3.exchange(0),
-             sync_flag4.exchange(0), sync_flag5.exchange(0)};
-    if (r.hit | r.flag2 | r.flag3 | r.flag4 | r.flag5) raised.push_back(r);
-    wait_next_tick();
+TEST(MusicSync, FlagsRiseTheAnswerTicksAndAHalfBeforeTheirRowIsHeard) {
+  for (const int32_t answer_ticks : {2, 1}) {
+    SCOPED_TRACE("answer ticks " + std::to_string(answer_ticks));
+    music_set_answer_ticks(answer_ticks);
+    sync_hit = sync_flag2 = sync_flag3 = sync_flag4 = sync_flag5 = 0;
+    OfflinePlay play(sync_module(true), "sync_flags");
+    auto at_row = [&](int64_t rows) { return tick_released(rows * kSamplesPerRow, answer_ticks); };
+    std::vector<Raised> raised;
+    while (play.ticks() < at_row(18)) {
+      Raised r{play.ticks(), sync_hit.exchange(0), sync_flag2.exchange(0), sync_flag3.exchange(0),
+               sync_flag4.exchange(0), sync_flag5.exchange(0)};
+      if (r.hit | r.flag2 | r.flag3 | r.flag4 | r.flag5) raised.push_back(r);
+      wait_next_tick();
+    }
+    // Row 6 is played twice over (pattern delay), so later rows start one row late.
+    const std::vector<Raised> expected = {
+        {at_row(2), 1, 0, 0, 0, 0},  {at_row(4), 0, 1, 1, 0, 0},  {at_row(6), 0, 0, 0, 1, 0},
+        {at_row(8), 0, 0, 0, 0, 1},  {at_row(9), 1, 0, 0, 0, 0},  {at_row(10), 1, 0, 0, 0, 0},
+        {at_row(14), 1, 0, 0, 0, 0}, {at_row(17), 0, 0, 0, 0, 1},
+    };
+    EXPECT_EQ(raised, expected);
   }
-  auto at_row = [](int64_t rows) { return tick_released(rows * kSamplesPerRow); };
-  // Row 6 is played twice over (pattern delay), so later rows start one row late.
-  const std::vector<Raised> expected = {
-      {at_row(2), 1, 0, 0, 0, 0},  {at_row(4), 0, 1, 1, 0, 0},  {at_row(6), 0, 0, 0, 1, 0},
-      {at_row(8), 0, 0, 0, 0, 1},  {at_row(9), 1, 0, 0, 0, 0},  {at_row(10), 1, 0, 0, 0, 0},
-      {at_row(14), 1, 0, 0, 0, 0}, {at_row(17), 0, 0, 0, 0, 1},
-  };
-  EXPECT_EQ(raised, expected);
+  music_set_answer_ticks(2);
 }
 
 TEST(MusicSync, SyncCallbackGetsValuesInChannelOrderOnce) {
@@ -154,9 +162,9 @@ TEST(MusicSync, SyncCommandsMakeNoSound) {
   EXPECT_GT(peak, 1000);  // there is something to hear
 }
 
-// Five minutes of song: every row is released two ticks before the tick its first sample
-// falls in, from the first row to the last, and the audio handed out matches the clock
-// (and the two ticks ahead) to the sample.
+// Five minutes of song: every row is released two and a half ticks before its first
+// sample is heard, from the first row to the last, and the audio handed out matches the
+// clock (and the ticks rendered ahead) to the sample.
 TEST(MusicSync, ClockAndAudioStayInStepOverAWholeSong) {
   OfflinePlay play(tone_module(40, 64, 2, 6, 125), "whole_song");
   int64_t row = 0;
@@ -176,7 +184,7 @@ TEST(MusicSync, ClockAndAudioStayInStepOverAWholeSong) {
   EXPECT_EQ(late_or_early, 0);
   EXPECT_EQ(play.ticks(), tick_released(40 * 64 * kSamplesPerRow));  // the end, on time
   const int64_t handed_out = static_cast<int64_t>(heard_audio.size() / 2);
-  EXPECT_EQ(handed_out, samples_until_tick(play.ticks() + 1, 44100, kVgaTickRate) + kPictureDelay);
+  EXPECT_EQ(handed_out, samples_until_tick(play.ticks() + 3, 44100, kVgaTickRate));
 }
 
 TEST(MusicSync, FlagTable) {

@@ -154,27 +154,34 @@ TEST_F(ShowPacing, EverySyncChangesThePictureWithinFourTicks) {
   }
 }
 
-// A flash is seen as its row is heard: the first picture that brightens after a W (by
-// 8 of 255 or more over the picture before it) comes at most a tick from the row's first
-// sample, and half a tick either way in the middle. Effects 9 and 14 flash on every W.
+// A flash is seen as its row is heard: the picture where it reaches halfway to its peak
+// (looked for from four ticks before the row's first sample to six after) comes within
+// two thirds of a tick of that sample, whether the effect answers in its next frame or,
+// with a palette change, a retrace later; the middle of them within 4 ms. Effects 9 and
+// 14 flash on every W, one way each.
 TEST_F(ShowPacing, FlashesAreSeenAsTheirRowsAreHeard) {
   const std::vector<Shown>& pictures = look->pictures;
+  std::vector<double> brightness;
+  for (const Shown& p : pictures) brightness.push_back(p.brightness);
   std::vector<double> late_ms;
   for (const Heard& sync : look->syncs) {
     if (sync.effect != 9 && sync.effect != 14) continue;
     const double row_tick = look->music_start_tick + sync.sample * kTicksPerSecond / 44100.0;
-    for (size_t i = 1; i < pictures.size() && pictures[i].tick <= row_tick + 4; ++i)
-      if (pictures[i].tick >= row_tick - 4 && pictures[i].brightness >= pictures[i - 1].brightness + 8) {
-        late_ms.push_back((pictures[i].tick - row_tick) * 1000.0 / kTicksPerSecond);
-        EXPECT_LE(std::abs(late_ms.back()), 1000.0 / kTicksPerSecond)
-            << "W" << sync.value << " at position " << sync.position << " row " << sync.row << " flashes "
-            << late_ms.back() << " ms after its row";
-        break;
-      }
+    const auto at_tick = [&](double tick) {
+      return static_cast<size_t>(std::lower_bound(pictures.begin(), pictures.end(), tick,
+                                                  [](const Shown& p, double t) { return p.tick < t; }) -
+                                 pictures.begin());
+    };
+    const int64_t flash = flash_picture(brightness, at_tick(row_tick - 4), at_tick(row_tick + 6), 8);
+    if (flash < 0) continue;
+    late_ms.push_back((pictures[flash].tick - row_tick) * 1000.0 / kTicksPerSecond);
+    EXPECT_LE(std::abs(late_ms.back()), 1000.0 / kTicksPerSecond * 0.65)
+        << "W" << sync.value << " at position " << sync.position << " row " << sync.row << " flashes "
+        << late_ms.back() << " ms after its row";
   }
   ASSERT_GE(late_ms.size(), 30u) << "flashes found";
   std::nth_element(late_ms.begin(), late_ms.begin() + late_ms.size() / 2, late_ms.end());
-  EXPECT_LE(std::abs(late_ms[late_ms.size() / 2]), 8.0) << "median";
+  EXPECT_LE(std::abs(late_ms[late_ms.size() / 2]), 4.0) << "median";
 }
 
 }  // namespace

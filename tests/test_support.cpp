@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -120,4 +121,20 @@ std::string fresh_show_dir(const std::string& name) {
   const std::string dir = fresh_data_dir(name);
   std::filesystem::copy_file(std::string(MODE13_DATA_DIR) + "/raw5.xm", dir + "/raw5.xm");
   return dir;
+}
+
+int64_t flash_picture(const std::vector<double>& brightness, size_t first, size_t end, double least) {
+  end = std::min(end, brightness.size());
+  if (first >= end) return -1;
+  size_t brightest = first;
+  for (size_t i = first; i < end; ++i)
+    if (brightness[i] > brightness[brightest]) brightest = i;
+  size_t darkest = brightest;
+  for (size_t i = first; i < brightest; ++i)
+    if (brightness[i] < brightness[darkest]) darkest = i;
+  const double halfway = (brightness[darkest] + brightness[brightest]) / 2;
+  if (brightness[brightest] - brightness[darkest] < least) return -1;
+  size_t i = darkest;
+  while (brightness[i] < halfway) ++i;
+  return static_cast<int64_t>(i);
 }

@@ -39,6 +39,13 @@ RunResult run_program(const std::string& dir, const std::string& program, const 
 // its own pattern of `rows` rows with a note on channel 0 at row 0.
 XmModule tone_module(int32_t positions, int32_t rows, int32_t channels, int32_t speed, int32_t bpm);
 
+// Where a flash is seen in pictures' mean brightness[first, end): the first picture at least
+// halfway from the darkest before the brightest to the brightest, when the brightest is
+// `least` or more above that darkest; else -1. Halfway, as a transition's time is told:
+// a flash that builds over two pictures (a small step, then the full one) counts at the
+// full one, whether or not the small step is big enough to be seen alone.
+int64_t flash_picture(const std::vector<double>& brightness, size_t first, size_t end, double least);
+
 // The printable character whose console-font glyph best matches a cell of text, given
 // whether the glyph pixel at (row 0..15, column 0..7) is lit (the font is loaded if it
 // was not).

@@ -1,5 +1,6 @@
 // The show's sound through a real PulseAudio server of the test's own (with_pulse.sh), as
-// the server played it: the music is there, loud, for the whole run, and never drops out.
+// the server played it: the music is there, loud, for the whole run, and never drops out;
+// and the flashes reach the screen as the server plays their rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "tests/live/window_session.h"
 
@@ -137,6 +139,147 @@ TEST(SoundServer, TheMusicReachesTheServerWholeWithoutDropouts) {
   const int64_t middle = (music.first + music.end) / 2;
   std::fill(cut.samples.begin() + 2 * middle, cut.samples.begin() + 2 * (middle + kShortestDropout), int16_t{0});
   EXPECT_EQ(silences(cut, music, kShortestDropout).size(), gaps.size() + 1) << "a gap cut in is not seen";
+}
+
+// A WAV file's samples (16-bit stereo, as the offline show writes them).
+Stereo read_wav(const std::string& path) {
+  Stereo sound = read_recording(path);
+  const std::string head(reinterpret_cast<const char*>(sound.samples.data()),
+                         std::min<size_t>(sound.samples.size() * 2, 512));
+  const size_t data = head.find("data");
+  if (data == std::string::npos) return {};
+  sound.samples.erase(sound.samples.begin(), sound.samples.begin() + static_cast<int64_t>(data + 8) / 2);
+  return sound;
+}
+
+// Where in `heard` the stream `played` starts (its sample 0; negative when the recording
+// began later): the envelopes matched first, in blocks of 100 samples, then the waveforms.
+int64_t where_played_starts(const Stereo& heard, const Stereo& played) {
+  constexpr int64_t kBlock = 100;
+  auto envelope = [](const Stereo& sound) {
+    std::vector<double> e(static_cast<size_t>(sound.frames() / kBlock));
+    for (size_t b = 0; b < e.size(); ++b)
+      for (int64_t i = 0; i < 2 * kBlock; ++i) e[b] += std::abs(sound.samples[b * 2 * kBlock + i]);
+    double mean = 0;
+    for (double v : e) mean += v / static_cast<double>(e.size());
+    for (double& v : e) v -= mean;
+    return e;
+  };
+  const std::vector<double> h = envelope(heard), p = envelope(played);
+  const int64_t hn = static_cast<int64_t>(h.size()), pn = static_cast<int64_t>(p.size());
+  auto match = [](auto&& product, int64_t from, int64_t to) {
+    int64_t best = from;
+    double best_sum = -1e300;
+    for (int64_t lag = from; lag <= to; ++lag)
+      if (const double sum = product(lag); sum > best_sum) best_sum = sum, best = lag;
+    return best;
+  };
+  const int64_t coarse = match(
+      [&](int64_t lag) {
+        double sum = 0;
+        for (int64_t b = std::max<int64_t>(0, -lag); b < pn && b + lag < hn; ++b) sum += p[b] * h[b + lag];
+        return sum;
+      },
+      -pn / 2, hn - 1);
+  return match(
+      [&](int64_t lag) {
+        double sum = 0;
+        for (int64_t f = std::max<int64_t>(0, -lag); f < played.frames() && f + lag < heard.frames(); f += 3)
+          sum += static_cast<double>(played.samples[2 * f]) * heard.samples[2 * (f + lag)];
+        return sum;
+      },
+      coarse * kBlock - 2 * kBlock, coarse * kBlock + 2 * kBlock);
+}
+
+// What drive_window.sh's record wrote: the sound with each sample's time on the wall clock
+// (from FFmpeg's stamps of its blocks: the median of their offsets from a steady count),
+// and each grab of the window's middle with its time and brightness.
+struct Recorded {
+  Stereo sound;
+  double sound_start = 0;  // seconds, wall clock, of the first sample
+  std::vector<double> grab_time, grab_brightness;
+};
+
+Recorded read_record_action(const std::string& prefix) {
+  Recorded r;
+  r.sound = read_recording(prefix + ".raw");
+  std::istringstream blocks(read_text(prefix + ".sound"));
+  std::vector<double> offsets;
+  int64_t count = 0;
+  for (std::string line; std::getline(blocks, line);) {
+    const size_t at = line.find(" pts:");
+    const size_t size_at = line.find("nb_samples:");
+    if (line.find("ashowinfo") == std::string::npos || at == std::string::npos || size_at == std::string::npos) continue;
+    offsets.push_back((std::stod(line.substr(at + 5)) - static_cast<double>(count)) / kRate);
+    count += std::stoll(line.substr(size_at + 11));
+  }
+  if (!offsets.empty()) {
+    std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
+    r.sound_start = offsets[offsets.size() / 2];
+  }
+  std::istringstream grabs(read_text(prefix + ".video"));
+  double time = 0, brightness = 0;
+  long long frame = 0, micros = 0;
+  for (std::string line; std::getline(grabs, line);) {
+    if (std::sscanf(line.c_str(), "frame:%lld pts:%lld", &frame, &micros) == 2) time = static_cast<double>(micros) / 1e6;
+    if (std::sscanf(line.c_str(), "lavfi.signalstats.YAVG=%lf", &brightness) == 1) {
+      r.grab_time.push_back(time);
+      r.grab_brightness.push_back(brightness);
+    }
+  }
+  return r;
+}
+
+TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
+  constexpr int64_t kEscAt = 1200;  // the window recorded for 14 s of it
+  const std::string dir = fresh_show_dir("flash_to_beat_heard");
+  // The music as the show makes it, from the same start: sample for sample what the live
+  // run plays, so that the recording can be matched against it.
+  const RunResult offline = run_show_binary(dir, {"a", "b"},
+                                            {"MODE13_BACKEND=offline", "MODE13_START_EFFECT=9",
+                                             "MODE13_ESC_AT_TICK=" + std::to_string(kEscAt), "MODE13_AUDIO_WAV=made.wav"});
+  ASSERT_EQ(offline.status, 0) << offline.err;
+
+  const std::string with_pulse = std::filesystem::path(MODE13_DRIVE_WINDOW).parent_path() / "live/with_pulse.sh";
+  const std::vector<std::string> env =
+      live_env({"SDL_AUDIODRIVER=pulseaudio", "MODE13_START_EFFECT=9", "MODE13_ESC_AT_TICK=" + std::to_string(kEscAt),
+                "MODE13_RECORD=record.txt", "MODE13_WINDOW_SIZE=320x200"});
+  const std::string launcher =
+      with_pulse + " '" + dir + "/server.raw' " + MODE13_DRIVE_WINDOW + " 'record " + dir + "/seen 14'";
+  const RunResult live = run_show_binary(dir, {"a", "b"}, env, "", launcher);
+  ASSERT_EQ(live.status, 0) << live.err;
+
+  const Recorded seen = read_record_action(dir + "/seen");
+  ASSERT_GT(seen.sound.frames(), 5 * kRate) << "the recording of the sound";
+  ASSERT_GT(seen.grab_time.size(), 1000u) << "the recording of the window";
+  const int64_t start = where_played_starts(seen.sound, read_wav(dir + "/made.wav"));
+
+  // Each W's row as the server played it, against the grab where the flash after it
+  // (looked for from 60 ms before the row to 150 ms after) gets halfway to its peak, as
+  // the record's pictures are looked at (flash_picture: 8 of 255 there, 7 in the grabs'
+  // video levels, 16 to 235); a grab shows what was presented since the one before, so
+  // half a grab's interval is taken off.
+  std::vector<double> late;
+  std::string each;
+  for (const LoggedSync& w : logged_syncs(read_text(dir + "/record.txt"))) {
+    const double heard = seen.sound_start + static_cast<double>(start + w.sample) / kRate;
+    const auto at = [&](double t) {
+      return static_cast<size_t>(std::lower_bound(seen.grab_time.begin(), seen.grab_time.end(), t) -
+                                 seen.grab_time.begin());
+    };
+    const int64_t g = flash_picture(seen.grab_brightness, at(heard - 0.06), at(heard + 0.15), 7);
+    if (g <= 0) continue;
+    late.push_back((seen.grab_time[g] - (seen.grab_time[g] - seen.grab_time[g - 1]) / 2 - heard) * 1000);
+    each += " tick " + std::to_string(w.tick) + ": " + std::to_string(std::lround(late.back())) + ";";
+  }
+  ASSERT_GE(late.size(), 8u) << "flashes found in the recording of the window:" << each;
+  std::sort(late.begin(), late.end());
+  std::string all;
+  for (double ms : late) all += " " + std::to_string(static_cast<int>(std::lround(ms)));
+  std::printf("flash after row, ms, as heard and seen: median %.1f, from %.1f to %.1f, %zu flashes\n",
+              late[late.size() / 2], late.front(), late.back(), late.size());
+  EXPECT_LE(std::abs(late[late.size() / 2]), 8.0) << "median ms from the row heard to its flash seen; all:" << all;
+  EXPECT_LE(std::max(-late.front(), late.back()), 1000.0 / kTickRate) << "ms from row to flash, by the tick each row was released at:" << each;
 }
 
 }  // namespace

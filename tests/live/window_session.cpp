@@ -100,34 +100,33 @@ int64_t median_ticks_late(const std::vector<LoggedSync>& live, const std::vector
 
 std::vector<double> flash_lateness_ms(const std::string& record, int32_t rate) {
   std::istringstream lines(record);
-  struct Waiting {
-    int64_t row_sample;
-    int32_t pictures_since;
+  struct Picture {
+    double brightness;
+    int64_t shown_at;
   };
-  std::vector<Waiting> waiting;
-  std::vector<double> lateness;
-  double brightness = -1, previous = -1;
+  std::vector<Picture> pictures;
+  std::vector<std::pair<int64_t, size_t>> syncs;  // row sample, pictures before it
+  double brightness = -1;
   for (std::string line; std::getline(lines, line);) {
     int value = 0, position = 0, row = 0;
     long long tick = 0, sample = 0;
     double b = 0;
     unsigned colours = 0;
     if (std::sscanf(line.c_str(), "sync %d position %d row %d frame_counter %lld sample %lld", &value, &position, &row,
-                    &tick, &sample) == 5) {
-      waiting.push_back({sample, 0});
-    } else if (std::sscanf(line.c_str(), "picture tick %lld brightness %lf colours %x", &tick, &b, &colours) == 3) {
+                    &tick, &sample) == 5)
+      syncs.emplace_back(sample, pictures.size());
+    else if (std::sscanf(line.c_str(), "picture tick %lld brightness %lf colours %x", &tick, &b, &colours) == 3)
       brightness = b;
-    } else if (std::sscanf(line.c_str(), "shown at sample %lld", &sample) == 1 && brightness >= 0) {
-      const bool flash = previous >= 0 && brightness >= previous + 8;
-      std::vector<Waiting> still;
-      for (Waiting& w : waiting)
-        if (flash && sample >= 0)
-          lateness.push_back(static_cast<double>(sample - w.row_sample) * 1000.0 / rate);
-        else if (++w.pictures_since < 8)
-          still.push_back(w);
-      waiting = still;
-      previous = brightness;
-    }
+    else if (std::sscanf(line.c_str(), "shown at sample %lld", &sample) == 1 && brightness >= 0)
+      pictures.push_back({brightness, sample});
+  }
+  std::vector<double> all;
+  for (const Picture& p : pictures) all.push_back(p.brightness);
+  std::vector<double> lateness;
+  for (const auto& [row_sample, before] : syncs) {
+    const int64_t flash = flash_picture(all, before == 0 ? 0 : before - 1, before + 8, 8);
+    if (flash >= 0 && pictures[flash].shown_at >= 0)
+      lateness.push_back(static_cast<double>(pictures[flash].shown_at - row_sample) * 1000.0 / rate);
   }
   return lateness;
 }

@@ -48,10 +48,10 @@ std::vector<LoggedSync> logged_syncs(const std::string& record);
 int64_t median_ticks_late(const std::vector<LoggedSync>& live, const std::vector<LoggedSync>& offline, size_t first,
                           size_t last);
 
-// For each W of a windowed run's record that is followed, within eight pictures, by one
-// at least 8 of 255 brighter than the picture before it: how many milliseconds after the
-// W's row was heard that picture went to the display (negative: before), by the heard
-// sample the run logged as it showed the picture.
+// For each W of a windowed run's record that is followed, within eight pictures, by a
+// flash (flash_picture: at least 8 of 255 brighter, counted where it gets halfway): how
+// many milliseconds after the W's row was heard that picture went to the display
+// (negative: before), by the heard sample the run logged as it showed the picture.
 std::vector<double> flash_lateness_ms(const std::string& record, int32_t rate);
 
 // The `count` characters of a line of text drawn from (x, y) in cells `cell_width` wide,
