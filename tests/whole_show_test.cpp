@@ -49,7 +49,7 @@ TEST_P(WholeShow, PlaysEverySixteenEffectsToTheClosingLine) {
   EXPECT_EQ(pictures, frames);
   // The record of the default show as it stands; a change of the default data set
   // changes it too, and is stored again in a commit of its own.
-  EXPECT_EQ(show_checksum(read_text(dir + "/record.txt")), GetParam() == 1 ? 0x826d6f25u : 0x8674d46cu);
+  EXPECT_EQ(show_checksum(read_text(dir + "/record.txt")), GetParam() == 1 ? 0xdae18ef1u : 0xbb0c9c64u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TicksPerFrame, WholeShow, ::testing::Values(1, 3));
