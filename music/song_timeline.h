@@ -1,7 +1,7 @@
 #pragma once
 // The song as the native player hears it, written at build time for a build that has no
 // module player (the web page): every row start with its sample and syncs, and the
-// start time of every order position.
+// start time of every order position; its last line, "end rows N", marks it whole.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -20,5 +20,5 @@ struct SongTimeline {
 constexpr const char* kSongTimelineName = "mode13.timeline";
 
 void write_song_timeline(std::FILE* out, const SongTimeline& timeline);
-// False when the file is not a timeline.
+// False when the file is not a whole timeline (cut short, even at a line's end, included).
 bool read_song_timeline(std::FILE* in, SongTimeline& timeline);

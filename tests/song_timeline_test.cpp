@@ -50,34 +50,61 @@ TEST(SongTimeline, ReadsBackWhatWasWritten) {
 }
 
 TEST(SongTimeline, RefusesWhatIsNotATimeline) {
-  const std::string header = "mode13-timeline 1\nrate 44100 channels 2 orders 1 seconds 1.0\n";
-  const char* const cases[] = {
+  const std::string header = "mode13-timeline 2\nrate 44100 channels 2 orders 1 seconds 1.0\n";
+  std::string too_many_syncs = "row 0 0 0 65";  // more than a row holds, every one there
+  for (int i = 0; i < 65; ++i) too_many_syncs += " 1";
+  // Each whole but for one fault.
+  const std::string cases[] = {
       "",
-      "mode13-timeline 2\nrate 44100 channels 2 orders 1 seconds 1.0\n",  // a later version
+      "mode13-timeline 1\nrate 44100 channels 2 orders 1 seconds 1.0\nend rows 0\n",  // before the end line
+      "mode13-timeline 3\nrate 44100 channels 2 orders 1 seconds 1.0\nend rows 0\n",  // a later version
       "raw5.xm bytes\n",
+      header + too_many_syncs + "\nend rows 1\n",
+      header + "row 0 0 0 -1\nend rows 1\n",
+      header + "row 0 0 0 2 7\nend rows 1\n",  // a sync value missing
+      header + "row 10 0\nend rows 1\n",       // cut short
+      header + "position x 0 64\nend rows 0\n",
+      header + "tempo 125\nend rows 0\n",      // an unknown line
+      header + "row 0 0 0 0\nend rows 2\n",    // the end counts rows that are not there
+      header + "row 0 0 0 0\nend rows 1\nrow 10 0 1 0\n",  // a line after the end
+      header + "row 0 0 0 0\nend\n",
   };
-  for (const char* text : cases) {
+  for (const std::string& text : cases) {
     std::FILE* f = file_holding(text);
     SongTimeline t;
     EXPECT_FALSE(read_song_timeline(f, t)) << text;
     std::fclose(f);
   }
-  std::string too_many_syncs = "row 0 0 0 65";  // more than a row holds, every one there
-  for (int i = 0; i < 65; ++i) too_many_syncs += " 1";
-  const std::string bad_lines[] = {
-      too_many_syncs + "\n",
-      "row 0 0 0 -1\n",
-      "row 0 0 0 2 7\n",  // a sync value missing
-      "row 10 0\n",       // cut short
-      "position x 0 64\n",
-      "tempo 125\n",      // an unknown line
-  };
-  for (const std::string& line : bad_lines) {
-    std::FILE* f = file_holding(header + line);
+}
+
+// The web page froze at the song's end (or never ended offline) on a file that stopped at
+// a line's end: every cut is refused, but for the last line's newline alone.
+TEST(SongTimeline, RefusesEveryCutShortOfTheEnd) {
+  SongTimeline written;
+  written.order_count = 2;
+  written.seconds = 3.0;
+  written.positions = {{0.0, 0, 4}, {1.5, 1, 4}};
+  written.rows = {{0, 0, 0, 0, {}}, {33075, 0, 2, 1, {0x10}}, {66150, 1, 0, 0, {}}, {132300, 2, 0, 0, {}}};
+  std::FILE* f = std::tmpfile();
+  write_song_timeline(f, written);
+  const long size = std::ftell(f);
+  std::string text(static_cast<size_t>(size), '\0');
+  std::rewind(f);
+  ASSERT_EQ(std::fread(text.data(), 1, text.size(), f), text.size());
+  std::fclose(f);
+
+  for (size_t cut = 0; cut + 1 < text.size(); ++cut) {
+    std::FILE* part = file_holding(text.substr(0, cut));
     SongTimeline t;
-    EXPECT_FALSE(read_song_timeline(f, t)) << line;
-    std::fclose(f);
+    EXPECT_FALSE(read_song_timeline(part, t)) << "cut after " << cut << " bytes:\n" << text.substr(0, cut);
+    std::fclose(part);
   }
+  std::FILE* whole = file_holding(text);
+  SongTimeline t;
+  EXPECT_TRUE(read_song_timeline(whole, t));
+  std::fclose(whole);
+  ASSERT_FALSE(t.rows.empty());
+  EXPECT_EQ(t.rows.back().position, 2);  // the song's end
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
   }
   const largestPictureWidth = 1600;
   const startBox = document.getElementById("start");
+  // A fault of the site or the address, in one line on the page (index.html); the show
+  // does not start after one.
+  const problem = (line) => window.mode13Problem(line);
+  const rebuild = "rebuild the site with scripts/web";
+  const timelineName = "mode13.timeline";  // in data/, written by mode13-web-song
   let silentOffset = -performance.now() / 1000;  // the clock without music: the page's, from 0
   const keys = [];
   window.mode13Frames = [];  // ?offline: [frame, tick, crc] of every frame shown
@@ -121,14 +126,20 @@
   const Module = window.Module = {
     arguments: ["a", "b"],
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      console.warn(text);
+      lastErrorLine = text;
+    },
     canvas: canvas,
     preRun: [loadData],
-    onExit: () => { window.mode13Done = true; },
-    // The runtime cannot go on (no WebAssembly SIMD in this browser, out of memory, ...).
+    onExit: (status) => {
+      window.mode13Done = true;
+      if (status) showStopped(status);
+    },
+    // The runtime cannot go on (no WebAssembly SIMD in this browser, out of memory, a
+    // missing mode13.wasm, ...): named after the site's check, which names a missing file.
     onAbort: () => {
-      startBox.textContent = "the show stopped: see the browser's console";
-      if (!startBox.isConnected) document.body.append(startBox);
+      siteChecked.finally(() => problem("the show stopped: see the browser's console"));
     },
     mode13Clock: () => clock(),
     // The width in device pixels of the 4:3 place that fits the tab, up to a largest one
@@ -202,39 +213,119 @@
     },
   };
 
-  async function fetchBytes(url) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error("cannot load " + url);
-    return new Uint8Array(await response.arrayBuffer());
+  // The show's own last line on standard error, for a failure it stops on.
+  let lastErrorLine = "";
+  function showStopped(status) {
+    // The show names its folder's way out of a missing file; the page has its own.
+    const missing = lastErrorLine.match(/^mode13: no (\S+) in \/data\b/);
+    if (missing) {
+      canvas.style.visibility = "hidden";
+      problem(`the site's data/ folder lacks ${missing[1]}: ${rebuild}`);
+    } else {
+      problem(`the show stopped: ${lastErrorLine || "status " + status}`);
+    }
   }
+
+  // The address: ?offline, and the settings the offline show reads (their values are
+  // checked by the show's own readers once it is loaded).
+  const offlineSettings = ["ticks_per_frame", "esc_at_tick", "keys"];
+  function addressProblem() {
+    for (const [name, value] of query) {
+      if (name !== "offline" && !offlineSettings.includes(name))
+        return `the address's ${name} is not one the page reads (offline, ${offlineSettings.join(", ")})`;
+      if (query.getAll(name).length > 1) return `the address gives ${name} more than once`;
+      if (name === "offline" && value) return `the address's offline=${value}: offline takes no value`;
+      if (name !== "offline" && !offline) return `the address's ${name}= needs ?offline`;
+    }
+    return "";
+  }
+  function settingProblem() {
+    for (const name of offlineSettings) {
+      if (!query.has(name)) continue;
+      const value = query.get(name);
+      const refusal = Module.ccall("mode13_setting_refusal", "string", ["string", "string"], [name.replace(/_/g, "-"), value]);
+      if (refusal) return `the address's ${name}=${value} is refused: ${refusal}`;
+    }
+    return "";
+  }
+
+  class SiteProblem extends Error {}
+  async function fetchOk(url, method) {
+    let response;
+    try {
+      response = await fetch(url, { method });
+    } catch (e) {
+      throw new SiteProblem(`cannot load ${url}: ${e.message}`);
+    }
+    if (response.status === 404) throw new SiteProblem(url.startsWith("data/")
+      ? `the site's data/ folder lacks ${url.slice(5)}: ${rebuild}` : `the site lacks ${url}: ${rebuild}`);
+    if (!response.ok) throw new SiteProblem(`cannot load ${url}: ${response.status} ${response.statusText}`);
+    return response;
+  }
+  // The whole file, as long as the site's list says.
+  async function fetchBytes(url, size) {
+    const bytes = new Uint8Array(await (await fetchOk(url)).arrayBuffer());
+    if (bytes.length !== size) throw new SiteProblem(`${url} is damaged (${bytes.length} bytes of ${size}): ${rebuild}`);
+    return bytes;
+  }
+
+  // The site's list (scripts/web: every file the page reads, "PATH BYTES" a line), the
+  // files the show needs fetched (the data set) or asked for (the rest), before the show
+  // may start; the first fault found is named.
+  async function checkSite() {
+    const line = addressProblem();
+    if (line) throw new SiteProblem(line);
+    const list = await (await fetchOk("files.txt")).text();
+    const files = new Map();
+    for (const entry of list.split("\n").filter((l) => l)) {
+      const m = entry.match(/^(\S+) (\d+)$/);
+      if (!m) throw new SiteProblem(`files.txt is damaged ("${entry.slice(0, 40)}"): ${rebuild}`);
+      files.set(m[1], Number(m[2]));
+    }
+    const needed = ["mode13.wasm", "data/" + timelineName];
+    const musicName = ["music.ogg", "music.wav"].find((n) => files.has(n));
+    if (!offline) {
+      if (!musicName) throw new SiteProblem(`the site has no music (music.ogg or music.wav): ${rebuild}`);
+      needed.push(musicName);
+    }
+    for (const name of needed)
+      if (!files.has(name)) throw new SiteProblem(`files.txt does not list ${name}: ${rebuild}`);
+    const dataNames = [...files.keys()].filter((n) => n.startsWith("data/"));
+    let loaded = 0;
+    const [data] = await Promise.all([
+      Promise.all(dataNames.map((name) => fetchBytes(name, files.get(name)).then((bytes) => {
+        if (!window.mode13Stopped) startBox.textContent = `loading… ${++loaded}/${dataNames.length}`;
+        return [name.slice(5), bytes];
+      }))),
+      ...needed.filter((n) => !n.startsWith("data/")).map((name) => fetchOk(name, "HEAD")),
+    ]);
+    return { data, music: musicName && { name: musicName, size: files.get(musicName) } };
+  }
+  const siteChecked = checkSite();
+  siteChecked.catch((e) => problem(e instanceof SiteProblem ? e.message : `cannot load the site: ${e.message}`));
 
   // The data set goes into /data before the show starts.
   function loadData() {
-    Module.addRunDependency("data");
     Module.ENV.MODE13_DATA = "/data";
     if (offline) {
       Module.ENV.MODE13_BACKEND = "offline";
-      for (const name of ["ticks_per_frame", "esc_at_tick", "keys"])
+      for (const name of offlineSettings)
         if (query.has(name)) Module.ENV["MODE13_" + name.toUpperCase()] = query.get(name);
     }
-    (async () => {
-      const names = (await (await fetch("data/files.txt")).text()).split("\n").filter((n) => n);
+    Module.addRunDependency("data");
+    siteChecked.then(({ data }) => {
       Module.FS.mkdir("/data");
-      let loaded = 0;
-      const files = await Promise.all(names.map((name) => fetchBytes("data/" + name).then((bytes) => {
-        startBox.textContent = `loading… ${++loaded}/${names.length}`;
-        return bytes;
-      })));
-      names.forEach((name, i) => Module.FS.writeFile("/data/" + name, files[i]));
+      for (const [name, bytes] of data) Module.FS.writeFile("/data/" + name, bytes);
       Module.removeRunDependency("data");
-    })().catch((e) => { console.error(e); startBox.textContent = "cannot load the show's data"; });
+    }, () => {});  // named on the page; the show does not start
   }
 
   // The recording is fetched and decoded while the page waits for its click (a context
   // that makes no sound may decode before it); the sound starts at the click.
-  const decodedMusic = offline ? null : fetchBytes("music.ogg").catch(() => fetchBytes("music.wav"))
-    .then((bytes) => new OfflineAudioContext(2, 1, 44100).decodeAudioData(bytes.buffer));
-  decodedMusic?.catch(() => {});  // reported at the click, when it is wanted
+  const decodedMusic = offline ? null : siteChecked.then(({ music }) => fetchBytes(music.name, music.size)
+    .then((bytes) => new OfflineAudioContext(2, 1, 44100).decodeAudioData(bytes.buffer)
+      .catch((e) => { throw new SiteProblem(`${music.name} cannot be decoded (${e.message}): ${rebuild}`); })));
+  decodedMusic?.catch((e) => { if (e instanceof SiteProblem) problem(e.message); });
   // The show starts at once; the music joins it, at the clock's place, once decoded.
   function prepareMusic() {
     music.context = new AudioContext();
@@ -244,22 +335,29 @@
       music.buffer = buffer;
       window.mode13MusicReadyAt = performance.now();
       if (music.playing && !pause.paused && !music.source) playFrom(clock());
-    }).catch((e) => console.error(e));
+    }).catch(() => {});  // named on the page
   }
 
   Module.onRuntimeInitialized = () => {
+    if (window.mode13Stopped) return;
+    if (!Module.ccall("mode13_timeline_is_whole", "number", ["string"], ["/data/" + timelineName]))
+      return problem(`data/${timelineName} is cut short or damaged: ${rebuild}`);
+    const refused = settingProblem();
+    if (refused) return problem(refused);
     if (offline) {
-      startBox.remove();
+      startBox.hidden = true;
       Module.callMain(Module.arguments);
       return;
     }
     startBox.textContent = "click to start";
-    startBox.addEventListener("click", () => {
+    startBox.addEventListener("click", function start() {
+      if (window.mode13Stopped) return;  // a fault named since
+      startBox.removeEventListener("click", start);
       window.mode13ClickedAt = performance.now();
       prepareMusic();
-      startBox.remove();
+      startBox.hidden = true;
       mouseMoved();
       Module.callMain(Module.arguments);
-    }, { once: true });
+    });
   };
 })();

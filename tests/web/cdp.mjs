@@ -8,11 +8,11 @@ import { extname, join, normalize } from "node:path";
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png" };
 
-// The site at /, and each of `mounts` ({ "/name/": dir }) at its own path.
+// The site at /, and each of `mounts` ({ "/name/": dir }) at its own path: a plain static
+// server (no favicon of its own; HEAD answered as GET without the body).
 export function serve(siteDir, mounts = {}) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-    if (path === "/favicon.ico") { res.writeHead(204); res.end(); return; }
     const mount = Object.keys(mounts).find((m) => path.startsWith(m));
     try {
       const body = readFileSync(mount ? join(mounts[mount], path.slice(mount.length)) : join(siteDir, path));
@@ -67,29 +67,39 @@ export function connect(url) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A page at `url` in a fresh browser; `errors` collects its console errors and exceptions.
-export async function openPage(url) {
+// A headless Chromium whose `open(url)` makes a page at `url` in a browser context of its
+// own (no cache or storage shared with the others); each page's `errors` collects its
+// console errors and exceptions.
+export async function openBrowser() {
   const browser = await launchChromium();
   const { send, listeners } = await connect(browser.url);
-  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-  const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
-  const errors = [];
-  listeners.push((m) => {
-    if (m.sessionId !== sessionId) return;
-    if (m.method === "Runtime.exceptionThrown") errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
-    if (m.method === "Runtime.consoleAPICalled" && m.params.type === "error") errors.push(m.params.args.map((a) => a.value).join(" "));
-    if (m.method === "Log.entryAdded" && m.params.entry.level === "error") errors.push(m.params.entry.text);
-  });
-  await send("Runtime.enable", {}, sessionId);
-  await send("Log.enable", {}, sessionId);
-  await send("Page.enable", {}, sessionId);
-  await send("Page.navigate", { url }, sessionId);
-  const evaluate = async (expression) =>
-    (await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true }, sessionId)).result.value;
-  const command = (method, params = {}) => send(method, params, sessionId);
-  // A key pressed and released, by its DOM code and key ("KeyP", "p").
-  const press = async (code, key) => {
-    for (const type of ["keyDown", "keyUp"]) await command("Input.dispatchKeyEvent", { type, code, key });
+  const open = async (url) => {
+    const { browserContextId } = await send("Target.createBrowserContext");
+    const { targetId } = await send("Target.createTarget", { url: "about:blank", browserContextId });
+    const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+    const errors = [];
+    listeners.push((m) => {
+      if (m.sessionId !== sessionId) return;
+      if (m.method === "Runtime.exceptionThrown") errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
+      if (m.method === "Runtime.consoleAPICalled" && m.params.type === "error") errors.push(m.params.args.map((a) => a.value).join(" "));
+      if (m.method === "Log.entryAdded" && m.params.entry.level === "error") errors.push(m.params.entry.text);
+    });
+    await send("Runtime.enable", {}, sessionId);
+    await send("Log.enable", {}, sessionId);
+    await send("Page.enable", {}, sessionId);
+    await send("Page.navigate", { url }, sessionId);
+    const evaluate = async (expression) =>
+      (await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true }, sessionId)).result.value;
+    const command = (method, params = {}) => send(method, params, sessionId);
+    // A key pressed and released, by its DOM code and key ("KeyP", "p").
+    const press = async (code, key) => {
+      for (const type of ["keyDown", "keyUp"]) await command("Input.dispatchKeyEvent", { type, code, key });
+    };
+    // Bounded: a page that does not answer is left to the browser's own close.
+    const close = () => Promise.race([
+      send("Target.closeTarget", { targetId }).then(() => send("Target.disposeBrowserContext", { browserContextId })).catch(() => {}),
+      sleep(5000)]);
+    return { evaluate, command, press, errors, close };
   };
   const close = async () => {
     // Bounded: a browser that no longer answers or will not end is killed, not waited for.
@@ -107,5 +117,12 @@ export async function openPage(url) {
       }
     }
   };
-  return { evaluate, command, press, errors, close };
+  return { open, close };
+}
+
+// A page at `url` in a fresh browser, which its `close` ends.
+export async function openPage(url) {
+  const browser = await openBrowser();
+  const page = await browser.open(url);
+  return { ...page, close: browser.close };
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# tests/web/run_browser_test.sh [SITE_DIR] [DATA_DIR]: the web page's ?offline frames in
-# a headless Chromium against the native offline record: up to tick 2000 from the start,
-# and a stretch of effect 9; then the page in normal mode, its ticks on the music's clock
-# and its canvas against the native pictures. MODE13_WEB_SHOTS=PREFIX keeps its screenshots.
+# tests/web/run_browser_test.sh [SITE_DIR] [DATA_DIR]: the page on damaged copies of the
+# site, each fault named in one line; then the web page's ?offline frames in a headless
+# Chromium against the native offline record: up to tick 2000 from the start, and a
+# stretch of effect 9; then the page in normal mode, its ticks on the music's clock and
+# its canvas against the native pictures. MODE13_WEB_SHOTS=PREFIX keeps its screenshots.
 # Needs the site (scripts/web) and the native build (build/mode13).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,6 +20,8 @@ compare() {
   node --experimental-websocket "$root/tests/web/offline_frames.mjs" "$site" "$record" "$1" "${2:-}"
 }
 
+# A missing or damaged file, a bad address: the page names it and does not start.
+node --experimental-websocket "$root/tests/web/damaged_site.mjs" "$site"
 compare 2000
 # A stretch of effect 9, jumped to at tick 100 (the music starts again at its position).
 compare 1500 100:9
