@@ -28,6 +28,7 @@
 #include "machine/text_screen.h"
 #include "machine/ticks.h"
 #include "music/music_kit.h"
+#include "output/media_files.h"
 #include "output/show_record.h"
 #include "viewer/viewer.h"
 
@@ -118,8 +119,12 @@ class LiveBackend final : public Backend {
       record_line("shown at sample %lld\n", static_cast<long long>(audio_.heard_sample()));
     if (!settings_.screenshot_file.empty() && settings_.screenshot_at_tick >= 0 && !screenshot_taken_ &&
         frame_counter.load() >= settings_.screenshot_at_tick) {
-      screenshot_taken_ = window_.save_picture(settings_.screenshot_file, true);
-      if (screenshot_taken_) record_screenshot(settings_.screenshot_file);
+      screenshot_taken_ = true;  // once, whether or not it can be written
+      errno = 0;
+      if (window_.save_picture(settings_.screenshot_file, true))
+        record_screenshot(settings_.screenshot_file);
+      else
+        report_unwritable("the screenshot", settings_.screenshot_file, errno != 0 ? errno : EIO);
     }
   }
 
@@ -163,6 +168,12 @@ class LiveBackend final : public Backend {
   int32_t take_key() override {
     if (quit_requested_) {
       quit_requested_ = false;
+      return 27;
+    }
+    // Before the show's clock runs (the refresh warning), Esc at tick N comes by the
+    // display's clock: a scripted run never waits there for ever.
+    if (settings_.esc_at_tick >= 0 && !esc_sent_ && !ticking_ && display_tick() >= settings_.esc_at_tick) {
+      esc_sent_ = true;
       return 27;
     }
     if (keys_.empty()) return -1;

@@ -1,6 +1,7 @@
 // The offline backend: no window, no audio device. Time is virtual and moves in whole
 // ticks, only when the program waits or shows a frame; the music is rendered in
 // lockstep with it, so every run is the same.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -43,7 +44,7 @@ class OfflineBackend final : public Backend {
       std::snprintf(name, sizeof name, "/frame%06lld.png", (long long)frames_);
       if (!write_png_rgb(settings_.frames_dir + name, rgb.data(), kScreenWidth, kScreenHeight) && !frames_failed_) {
         frames_failed_ = true;
-        std::fprintf(stderr, "mode13: cannot write the frame pictures into %s\n", settings_.frames_dir.c_str());
+        report_unwritable("the frame pictures into", settings_.frames_dir, errno);
       }
     }
     if (frame_hook) frame_hook(video_memory, dac_table, tick_);
@@ -79,7 +80,8 @@ class OfflineBackend final : public Backend {
   int32_t open_audio(const AudioSettings& s, ModulePlayer* player) override {
     audio_ = s;
     player_ = player;
-    if (!settings_.audio_file.empty()) wav_.open(settings_.audio_file, s.rate, s.stereo ? 2 : 1);
+    if (!settings_.audio_file.empty() && !wav_.open(settings_.audio_file, s.rate, s.stereo ? 2 : 1))
+      report_unwritable("the music", settings_.audio_file, errno);
     return 0;
   }
 
@@ -112,7 +114,7 @@ class OfflineBackend final : public Backend {
   void close_audio() override {
     audio_running_ = false;
     player_ = nullptr;
-    wav_.close();
+    if (!wav_.close()) report_unwritable("the music", settings_.audio_file, errno);
   }
 
   void list_audio_devices(void (*)(int32_t, const char*)) override {}

@@ -16,6 +16,7 @@
 #include "backends/offline.h"
 #include "machine/backend.h"
 #include "machine/console_font.h"
+#include "machine/data_files.h"
 #include "machine/display.h"
 #include "machine/keyboard.h"
 #include "machine/refresh_clock.h"
@@ -78,7 +79,10 @@ WebBackend* web_instance = nullptr;
 
 class WebBackend final : public Backend {
  public:
-  WebBackend() : settings_(platform_settings()) { web_instance = this; }
+  WebBackend() : settings_(platform_settings()) {
+    web_instance = this;
+    set_data_folder_advice("the site lacks it: rebuild the site with scripts/web");
+  }
   ~WebBackend() override { web_instance = nullptr; }
 
   void set_mode(int32_t mode) override {

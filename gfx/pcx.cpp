@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -74,6 +75,7 @@ void decode_stream(Bytes& source, int64_t count, uint8_t* destination) {
 std::FILE* open_or_exit(const char* name) {
   std::FILE* file = open_data_file(name);
   if (!file) {
+    if (explain_unreadable_data_file(name, errno)) exit_program(255);
     console_printf("%s not found\n", name);
     explain_missing_data_file(name);
     exit_program(255);
@@ -88,17 +90,22 @@ struct WholeFile {
 
 // The whole file: one read of the size the file reports, then more in doubling blocks
 // until one comes back short (the size reported can be wrong for files that are not
-// plain files); a read error ends the bytes where it happens.
+// plain files); a read error ends the bytes where it happens. More than a picture may
+// hold ends the program.
 WholeFile read_whole_file(const char* name) {
   std::FILE* file = open_or_exit(name);
   struct stat status {};
   const bool plain = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-  size_t capacity = (plain ? static_cast<size_t>(status.st_size) : 0) + 1;
+  size_t capacity = std::min(plain ? static_cast<size_t>(status.st_size) : 0, kMostPictureBytes) + 1;
   WholeFile whole{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0};
   for (;;) {
     whole.size += std::fread(whole.bytes.get() + whole.size, 1, capacity - whole.size, file);
     if (whole.size < capacity) break;
-    capacity *= 2;
+    if (capacity > kMostPictureBytes) {
+      refuse_oversized_data_file(name, "a picture", kMostPictureBytes);
+      exit_program(255);
+    }
+    capacity = std::min(capacity * 2, kMostPictureBytes + 1);
     auto larger = std::make_unique_for_overwrite<uint8_t[]>(capacity);
     std::memcpy(larger.get(), whole.bytes.get(), whole.size);
     whole.bytes = std::move(larger);

@@ -64,7 +64,7 @@ bool font_loaded = false;
 #ifdef __EMSCRIPTEN__
 // The web page has no zlib: a plain font file only.
 bool read_whole_file(const char* path, std::vector<uint8_t>& bytes) {
-  return read_file_bytes(path, &bytes) && bytes.size() <= kMaxFontBytes;
+  return read_file_bytes(path, &bytes, kMaxFontBytes);
 }
 #else
 bool read_whole_file(const char* path, std::vector<uint8_t>& bytes) {

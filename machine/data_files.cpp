@@ -1,9 +1,12 @@
 #include "machine/data_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "machine/console.h"
@@ -58,16 +61,34 @@ std::string data_folder() {
 
 std::string data_file_path(const char* name) { return joined(data_folder(), name); }
 
-std::FILE* open_data_file(const char* name) { return std::fopen(data_file_path(name).c_str(), "rb"); }
+std::FILE* open_data_file(const char* name) {
+  std::FILE* file = std::fopen(data_file_path(name).c_str(), "rb");
+  struct stat status {};
+  if (file && ::fstat(::fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);  // a folder opens, but reads as nothing
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
 
 static std::string current_folder() {
   char cwd[PATH_MAX];
   return ::getcwd(cwd, sizeof cwd) ? cwd : ".";
 }
 
-void explain_missing_data_file(const char* name) {
+static std::string folder_advice = "run mode13 in the folder that holds the show's files, or set MODE13_DATA=DIR";
+
+void set_data_folder_advice(const char* advice) { folder_advice = advice; }
+
+// The path of the named file, whole (from the current folder when relative).
+static std::string absolute_data_file_path(const char* name) {
   std::string path = data_file_path(name);
-  if (path[0] != '/') path = current_folder() + "/" + path;
+  return path[0] == '/' ? path : current_folder() + "/" + path;
+}
+
+void explain_missing_data_file(const char* name) {
+  const std::string path = absolute_data_file_path(name);
   const size_t slash = path.rfind('/');
   std::string searched = path.substr(0, std::max<size_t>(slash, 1));
   // Without MODE13_DATA, a current folder without the module sent the search on to the
@@ -75,7 +96,20 @@ void explain_missing_data_file(const char* name) {
   if (platform_settings().data_dir.empty() && data_folder().empty() && !exists(kModuleName))
     for (const std::string& folder : installed_data_folders())
       if (exists(folder)) searched += " nor in " + folder;
-  const std::string line = "mode13: no " + path.substr(slash + 1) + " in " + searched +
-                           "; run mode13 in the folder that holds the show's files, or set MODE13_DATA=DIR\n";
+  const std::string line = "mode13: no " + path.substr(slash + 1) + " in " + searched + "; " + folder_advice + "\n";
   console_print_note(line.c_str());
+}
+
+bool explain_unreadable_data_file(const char* name, int error) {
+  const std::string path = absolute_data_file_path(name);
+  if (error == ENOENT || error == ENOTDIR) return false;
+  const std::string line = "mode13: cannot read " + path + ": " + std::strerror(error) + "\n";
+  console_print_error(line.c_str());
+  return true;
+}
+
+void refuse_oversized_data_file(const char* name, const char* kind, size_t most) {
+  const std::string line = "mode13: " + absolute_data_file_path(name) + " holds more than " +
+                           std::to_string(most >> 20) + " MiB, too much for " + kind + "\n";
+  console_print_error(line.c_str());
 }

@@ -8,6 +8,9 @@
 #include "machine/keyboard.h"
 
 static ExitHook exit_hook = nullptr;
+static bool output_failed = false;
+
+void note_output_failed() { output_failed = true; }
 
 static std::vector<void (*)()>& closings() {
   static std::vector<void (*)()> registered;
@@ -32,8 +35,8 @@ void exit_program(int32_t status) {
   }
   restore_keyboard_handler(nullptr);
   for (auto c = closings().rbegin(); c != closings().rend(); ++c) (*c)();
-  backend().shutdown();
+  backend().shutdown();  // closes the record and the WAV, which may fail only then
   std::fflush(stdout);
   std::fflush(stderr);
-  std::exit(status);
+  std::exit(status == 0 && output_failed ? 1 : status);
 }

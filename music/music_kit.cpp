@@ -1,5 +1,6 @@
 #include "music/music_kit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,17 +34,28 @@ MusicInfo heard{0, 0};
 int32_t answer_ticks = 2;  // see music_set_answer_ticks
 bool audio_open = false;
 std::string missing_module;  // the module file that could not be found, for the error's hint
+std::string unread_module;   // ... or could not be read, and why
+int unread_error = 0;        // errno then, or 0: more than a module may hold
 
 // The whole file; a name that is not a readable regular file is an error.
 int32_t read_module_file(const char* name, std::vector<uint8_t>* bytes) {
+  missing_module.clear();
+  unread_module.clear();
   std::FILE* f = open_data_file(name);
   if (!f) {
-    missing_module = name;
-    return kMusicFileNotFound;
+    const int error = errno;
+    (error == ENOENT ? missing_module : unread_module) = name;
+    unread_error = error;
+    return error == ENOENT ? kMusicFileNotFound : kMusicFileUnreadable;
   }
-  const bool read = read_rest_of_file(f, bytes);
+  errno = 0;
+  const FileRead read = read_rest_of_file(f, bytes, kMostModuleBytes);
+  const int error = errno != 0 ? errno : EIO;
   std::fclose(f);
-  return read ? kMusicOk : kMusicFileUnreadable;
+  if (read == FileRead::kRead) return kMusicOk;
+  unread_module = name;
+  unread_error = read == FileRead::kTooLarge ? 0 : error;
+  return kMusicFileUnreadable;
 }
 }  // namespace
 
@@ -67,6 +79,10 @@ void music_error_exit(int32_t code) {
   std::snprintf(line, sizeof line, "MIDAS Error: %s\n", music_error_text(code));
   console_print_error(line);
   if (code == kMusicFileNotFound && !missing_module.empty()) explain_missing_data_file(missing_module.c_str());
+  if (code == kMusicFileUnreadable && !unread_module.empty()) {
+    if (unread_error == 0) refuse_oversized_data_file(unread_module.c_str(), "a module", kMostModuleBytes);
+    else explain_unreadable_data_file(unread_module.c_str(), unread_error);
+  }
   exit_program(255);
 }
 

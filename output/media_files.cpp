@@ -1,6 +1,10 @@
 #include "output/media_files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include "machine/program_exit.h"
 
 static uint8_t widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
@@ -57,15 +61,24 @@ void WavWriter::write(const int16_t* samples, int64_t frames) {
   frames_ += frames;
 }
 
-void WavWriter::close() {
-  if (!file_) return;
+bool WavWriter::close() {
+  if (!file_) return true;
   const uint32_t data_bytes = static_cast<uint32_t>(frames_ * channels_ * 2);
   std::fseek(file_, 4, SEEK_SET);
   put_u32(file_, 36 + data_bytes);
   std::fseek(file_, 40, SEEK_SET);
   put_u32(file_, data_bytes);
-  std::fclose(file_);
+  const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  const int error = errno;
+  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
+  if (!written) errno = error;
+  return written && closed;
+}
+
+void report_unwritable(const char* what, const std::string& path, int error) {
+  std::fprintf(stderr, "mode13: cannot write %s %s: %s\n", what, path.c_str(), std::strerror(error));
+  note_output_failed();
 }
 
 uint32_t fnv1a(const uint8_t* data, size_t size, uint32_t hash) {

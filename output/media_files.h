@@ -12,12 +12,18 @@ void indexed_to_rgb(const uint8_t* pixels, const uint8_t* dac, uint8_t* rgb, int
 // Writes an 8-bit RGB picture; false when the file cannot be written.
 bool write_png_rgb(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height);
 
+// A file the run was asked to write that could not be: one line on standard error
+// ("mode13: cannot write WHAT PATH: REASON", `error` an errno), and the run's status
+// says so at its end (note_output_failed).
+void report_unwritable(const char* what, const std::string& path, int error);
+
 // A 16-bit PCM WAV file whose sizes are filled in when it is closed.
 class WavWriter {
  public:
-  bool open(const std::string& path, int32_t rate, int32_t channels);
+  bool open(const std::string& path, int32_t rate, int32_t channels);  // false: errno says why
   void write(const int16_t* samples, int64_t frames);
-  void close();
+  // False when any of it could not be written (errno says why); true when none was open.
+  bool close();
   ~WavWriter() { close(); }
 
  private:

@@ -1,23 +1,32 @@
 #include "output/show_record.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "machine/display.h"
 #include "output/media_files.h"
 
 static std::FILE* record_file = nullptr;
+static std::string record_path;
 
 void open_show_record(const char* path) {
   close_show_record();
+  record_path = path;
   record_file = std::fopen(path, "w");
+  if (!record_file) report_unwritable("the record", record_path, errno);
 }
 
 void close_show_record() {
-  if (record_file) std::fclose(record_file);
+  if (!record_file) return;
+  const bool written = std::fflush(record_file) == 0 && std::ferror(record_file) == 0;
+  const int error = errno;
+  const bool closed = std::fclose(record_file) == 0;
   record_file = nullptr;
+  if (!written || !closed) report_unwritable("the record", record_path, written ? errno : error);
 }
 
 bool show_record_open() { return record_file != nullptr; }

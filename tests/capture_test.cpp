@@ -194,12 +194,24 @@ TEST(Capture, ShowThatFailsLeavesNoFileBehind) {
   fs::remove(dir + "/data/cred1.pcx");
   EXPECT_EQ(capture(dir, "data show.mp4"), 255);
   const std::string err = read_text(dir + "/capture.err");
-  EXPECT_NE(err.find("mode13-capture: the show stopped with status 255: cred1.pcx not found\n"), std::string::npos)
+  // The show's own line, its folder with the capture's way out, and the capture's end:
+  // each said once.
+  EXPECT_NE(read_text(dir + "/capture.out").find("cred1.pcx not found\n"), std::string::npos);
+  EXPECT_NE(err.find("mode13: no cred1.pcx in " + dir +
+                     "/data; give mode13-capture the folder that holds the show's files (DATA_DIR)\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("mode13-capture: nothing written: the show stopped with status 255 (its reason is above)\n"),
+            std::string::npos)
       << err;
 
   write_bytes(dir + "/data/raw5.xm", std::vector<uint8_t>(600, 'x'));
   EXPECT_EQ(capture(dir, "data show.mp4"), 255);
-  EXPECT_NE(read_text(dir + "/capture.err").find("MIDAS Error: Not a FastTracker 2 module"), std::string::npos);
+  const std::string not_a_module = read_text(dir + "/capture.err");
+  EXPECT_NE(not_a_module.find("MIDAS Error: Not a FastTracker 2 module\n"), std::string::npos) << not_a_module;
+  EXPECT_EQ(not_a_module.find("Not a FastTracker 2 module", not_a_module.find("Not a FastTracker 2 module") + 1),
+            std::string::npos)
+      << "said once: " << not_a_module;
   EXPECT_EQ(files_in(dir), (std::vector<std::string>{"capture.err", "capture.out", "data"}));
 }
 

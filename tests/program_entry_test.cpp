@@ -68,12 +68,77 @@ TEST(ProgramEntry, DataFolderFromTheEnvironment) {
   EXPECT_EQ(r.out, kLoading + kClosing);
 }
 
-TEST(ProgramEntry, UnreadableModuleIsAKitError) {
-  const std::string dir = fresh_test_dir("unreadable");
-  std::filesystem::create_directory(dir + "/raw5.xm");
-  RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.err, "MIDAS Error: Unable to read file\n");
+// A data file that is there but cannot be read, or holds far more than its kind may (an
+// endless stream, say), is named with the reason, never reported as missing, and never
+// read until memory runs out.
+TEST(ProgramEntry, UnreadableAndOversizedDataFilesSayWhy) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* file;
+    void (*damage)(const fs::path&);
+    const char* first_line;  // the show's own line for the kind, when it has one
+    const char* reason;
+  };
+  const auto folder = [](const fs::path& p) { fs::remove(p), fs::create_directory(p); };
+  const auto loop = [](const fs::path& p) { fs::remove(p), fs::create_symlink(p.filename(), p); };
+  const auto endless = [](const fs::path& p) { fs::remove(p), fs::create_symlink("/dev/zero", p); };
+  const auto huge = [](const fs::path& p) {  // a copy of its own: the folder links to the data set
+    const fs::path real = fs::canonical(p);
+    fs::remove(p);
+    fs::copy_file(real, p);
+    fs::resize_file(p, uintmax_t{17} << 20);
+  };
+  const Case cases[] = {
+      {"raw5.xm", folder, "MIDAS Error: Unable to read file\n", ": Is a directory"},
+      {"raw5.xm", loop, "MIDAS Error: Unable to read file\n", ": Too many levels of symbolic links"},
+      {"raw5.xm", endless, "MIDAS Error: Unable to read file\n", " holds more than 64 MiB, too much for a module"},
+      {"greets.pcx", folder, "", ": Is a directory"},
+      {"greets.pcx", endless, "", " holds more than 4 MiB, too much for a picture"},
+      {"hieno.3ds", loop, "", ": Too many levels of symbolic links"},
+      {"hieno.3ds", huge, "", " holds more than 16 MiB, too much for a mesh"},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = dir_with_short_song("unreadable");
+    const fs::path path = fs::path(dir) / c.file;
+    c.damage(path);
+    const RunResult r = run_show_binary(dir, {"a", "b"}, kOffline);
+    EXPECT_EQ(r.status, 255) << c.file << c.reason;
+    const std::string said = c.reason[0] == ':' ? "cannot read " + path.string() + c.reason : path.string() + c.reason;
+    EXPECT_EQ(r.err, std::string(c.first_line) + "mode13: " + said + "\n");
+    EXPECT_EQ(r.out.find("not found"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("can't open"), std::string::npos) << r.out;
+  }
+}
+
+// Every file the run was asked to write is checked when it is opened and when it is
+// closed: one line with the reason, the show goes on as it would have, and its status is
+// 1 instead of 0.
+TEST(ProgramEntry, OutputsThatCannotBeWrittenSaySoAndFailTheRun) {
+  const std::string dir = dir_with_short_song("unwritable");
+  std::filesystem::create_directory(dir + "/folder");
+  const std::vector<std::string> run = {"MODE13_BACKEND=offline", "MODE13_ESC_AT_TICK=30"};
+  const RunResult good = run_show_binary(dir, {"a", "b"}, run);
+  ASSERT_EQ(good.status, 0) << good.err;
+  struct Case {
+    const char* setting;
+    std::string value;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"MODE13_RECORD", dir + "/folder", "cannot write the record " + dir + "/folder: Is a directory"},
+      {"MODE13_RECORD", dir + "/none/r.txt", "cannot write the record " + dir + "/none/r.txt: No such file or directory"},
+      {"MODE13_RECORD", "/dev/full", "cannot write the record /dev/full: No space left on device"},
+      {"MODE13_AUDIO_WAV", dir + "/folder", "cannot write the music " + dir + "/folder: Is a directory"},
+      {"MODE13_AUDIO_WAV", "/dev/full", "cannot write the music /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> env = run;
+    env.push_back(std::string(c.setting) + "=" + c.value);
+    const RunResult r = run_show_binary(dir, {"a", "b"}, env);
+    EXPECT_EQ(r.status, 1) << c.setting << "=" << c.value;
+    EXPECT_EQ(r.err, "mode13: " + c.line + "\n");
+    EXPECT_EQ(r.out, good.out);
+  }
 }
 
 TEST(ProgramEntry, BrokenModulesHaveTheirOwnMessages) {
@@ -169,9 +234,10 @@ TEST(ProgramEntry, FramePicturesGoIntoTheirFolderOrSaySoOnce) {
   EXPECT_TRUE(std::filesystem::exists(dir + "/frames/frame000020.png"));
 
   RunResult refused = run_show_binary(dir, {"a", "b"}, with_folder(dir + "/nowhere"));
-  EXPECT_EQ(refused.status, 0);
+  EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, written.out);
-  EXPECT_EQ(refused.err, "mode13: cannot write the frame pictures into " + dir + "/nowhere\n");
+  EXPECT_EQ(refused.err,
+            "mode13: cannot write the frame pictures into " + dir + "/nowhere: No such file or directory\n");
 }
 
 TEST(ProgramEntry, RefreshWarningWaitsForAKey) {

@@ -69,6 +69,21 @@ TEST(Viewer, JumpPlaysOnAsALaunchAtThatEffect) {
   }
 }
 
+// PageDown on the last effect ends it and the show goes on to its closing line, as a
+// player's "next" past its last track; PageUp on the first starts it again (above).
+TEST(Viewer, NextPastTheLastEffectGoesToTheClosingLine) {
+  const std::string dir = fresh_show_dir("viewer_past_last");
+  const RunResult r = run_show_binary(dir, {"a", "b"},
+                                      {"MODE13_BACKEND=offline", "MODE13_START_EFFECT=16", "MODE13_KEYS=100:PageDown",
+                                       "MODE13_RECORD=record.txt", "MODE13_ESC_AT_TICK=2000"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("hutasten tehty, mutta parhaita ollaan suatana!\n"), std::string::npos) << r.out;
+  const std::string record = read_text(dir + "/record.txt");
+  EXPECT_EQ(record.find("jump to effect"), std::string::npos);
+  EXPECT_EQ(record.find("effect 16 ", record.find("effect 16 ") + 1), std::string::npos) << "effect 16 again";
+  EXPECT_EQ(record.find("frame 200 "), std::string::npos) << "the show went on after PageDown";
+}
+
 // MODE13_LOOP=1: the closing line, then the show from its start again, until Esc.
 TEST(Viewer, LoopStartsTheShowAgainAfterTheClosingLine) {
   const std::string dir = fresh_data_dir("viewer_loop");

@@ -1,6 +1,7 @@
 #include "three_d/mesh_3ds.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -158,6 +159,7 @@ void load_3ds_mesh(const char* path, int32_t first_vertex, int32_t vertex_count,
 
   FILE* stream = open_data_file(path);
   if (!stream) {
+    if (explain_unreadable_data_file(path, errno)) exit_program(255);
     console_printf("\ncan't open %s\n", path);
     explain_missing_data_file(path);
     exit_program(255);
@@ -171,6 +173,10 @@ void load_3ds_mesh(const char* path, int32_t first_vertex, int32_t vertex_count,
   std::fseek(stream, 0, SEEK_END);
   const int64_t size = std::ftell(stream);
   std::fseek(stream, 0, SEEK_SET);
+  if (size > static_cast<int64_t>(kMostMeshBytes)) {
+    refuse_oversized_data_file(path, "a mesh", kMostMeshBytes);
+    exit_program(255);
+  }
   walk_chunks(stream, size);
   std::fclose(stream);
 

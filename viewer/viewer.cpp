@@ -76,7 +76,10 @@ bool effect_jump_pending() { return jump_pending; }
 int32_t take_effect_jump(int32_t current, int32_t effect_count) {
   if (!jump_pending) return 0;
   jump_pending = false;
-  if (jump.action == ViewerAction::kNextEffect) return std::min(current + 1, effect_count);
+  // Past the last effect the show goes on to its end (the closing line), as a player's
+  // "next" past its last track; before the first, the first starts again, as "previous"
+  // on a player's first track.
+  if (jump.action == ViewerAction::kNextEffect) return current < effect_count ? current + 1 : 0;
   if (jump.action == ViewerAction::kPreviousEffect) return std::max(current - 1, 1);
   return std::clamp(jump.effect, 1, effect_count);
 }

@@ -37,7 +37,8 @@ bool viewer_active();
 // Jumps: asked for by the keys, taken by the show's frame loop.
 void ask_effect_jump(const ViewerCommand& command);
 bool effect_jump_pending();
-// The effect to go to (1..16) from `current`, or 0 when none was asked for; taken once.
+// The effect to go to (1..16) from `current`, or 0 when none was asked for, or the next
+// past the last (the show goes on to its end); taken once.
 int32_t take_effect_jump(int32_t current, int32_t effect_count);
 
 // The overlay: shown or not, and where its contents come from.

@@ -45,6 +45,14 @@ TEST(LiveWindow, OpensShowsFramesAndEndsOnEsc) {
   Picture shot;
   ASSERT_TRUE(read_png(dir + "/window.png", &shot)) << "no screenshot of the window";
   EXPECT_EQ(shot.width * 3, shot.height * 4);  // the picture at 4:3, without bars
+
+  // A screenshot that cannot be written: said once, the show goes on, the run fails.
+  const RunResult unwritten = run_in_window(
+      dir, {"a", "b"},
+      {"MODE13_ESC_AT_TICK=140", "MODE13_SCREENSHOT_AT_TICK=100", "MODE13_SCREENSHOT=missing/window.png"}, "");
+  EXPECT_EQ(unwritten.status, 1);
+  EXPECT_EQ(unwritten.err, "mode13: cannot write the screenshot missing/window.png: No such file or directory\n");
+  EXPECT_EQ(unwritten.out, r.out);
 }
 
 // Effects 4 and 13 copy their pages without waiting for the retrace: the window still
@@ -80,7 +88,9 @@ TEST(LiveWindow, CopiesWithoutRetraceKeepTheOfflinePace) {
 
 TEST(LiveWindow, WarningOnTheTextScreenAndKeysInTheWindow) {
   const std::string dir = dir_with_song("warning_keys");
-  const std::vector<std::string> env = {"MODE13_REFRESH_FAILS=1", "MODE13_ESC_AT_TICK=30"};
+  // Esc at tick 400 by the display's clock while the warning waits (about 5.7 s), by the
+  // show's after it goes on.
+  const std::vector<std::string> env = {"MODE13_REFRESH_FAILS=1", "MODE13_ESC_AT_TICK=400"};
   RunResult go_on = run_in_window(dir, {"a", "b"}, env, "await stdout.txt Press Esc; sleep 0.5; key F12; key F12; key space");
   EXPECT_EQ(go_on.status, 0) << go_on.err;
   EXPECT_EQ(go_on.out.rfind(warning_text() + "loading da modulah...\n", 0), 0u) << go_on.out;
@@ -91,10 +101,23 @@ TEST(LiveWindow, WarningOnTheTextScreenAndKeysInTheWindow) {
   for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(text_row(screen, row), kWarning[row]);
   EXPECT_EQ(text_row(screen, 5), "");
 
-  for (const char* way_out : {"key Escape", "close"}) {
-    RunResult quit = run_in_window(dir, {"a", "b"}, env, std::string("await stdout.txt Press Esc; ") + way_out);
-    EXPECT_EQ(quit.status, 0) << way_out;
-    EXPECT_EQ(quit.out, warning_text()) << way_out;
+  // Ways out of the warning: Esc, a close of the window, and Esc at tick 30 with no key
+  // at all; the close also while a terminal that never answers is the program's input.
+  struct WayOut {
+    std::vector<std::string> env;
+    std::string actions, launcher_before;
+  };
+  const WayOut ways[] = {
+      {env, "await stdout.txt Press Esc; key Escape", ""},
+      {env, "await stdout.txt Press Esc; close", ""},
+      {env, "await stdout.txt Press Esc; close", "bash -c 'exec \"$@\" < <(sleep 60)' silent-terminal"},
+      {{"MODE13_REFRESH_FAILS=1", "MODE13_ESC_AT_TICK=30"}, "", "bash -c 'exec \"$@\" < <(sleep 60)' silent-terminal"},
+  };
+  for (const WayOut& way : ways) {
+    const std::string launcher = way.launcher_before + " " + MODE13_DRIVE_WINDOW + " '" + way.actions + "'";
+    const RunResult quit = run_show_binary(dir, {"a", "b"}, live_env(way.env), "", launcher);
+    EXPECT_EQ(quit.status, 0) << way.actions << " " << way.launcher_before << quit.err;
+    EXPECT_EQ(quit.out, warning_text()) << way.actions << " " << way.launcher_before;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "backends/offline.h"
 #include "control/frame_clock.h"
 #include "machine/console.h"
+#include "machine/data_files.h"
 #include "machine/display.h"
 #include "machine/program_exit.h"
 #include "machine/refresh_clock.h"
@@ -246,11 +247,11 @@ void on_effect(int32_t number, bool starting) {
 }
 
 // The show ended the program (an error, or its own end): the capture ends with it, and
-// leaves no partial file behind.
+// leaves no partial file behind. The show has said why already: that is not said again.
 void on_show_exit(int32_t status) {
   Session& s = *session;
   if (status != 0 && s.failure.empty())
-    s.failure = "the show stopped with status " + std::to_string(status) + ": " + console_last_line();
+    s.failure = "nothing written: the show stopped with status " + std::to_string(status) + " (its reason is above)";
   finish_capture();
 }
 
@@ -284,7 +285,7 @@ int finish_capture() {
   s.finished = true;
   set_exit_hook(nullptr);
   show_progress(true);
-  s.wav.close();
+  if (!s.wav.close() && s.failure.empty()) s.failure = "cannot write " + s.audio_part;
   const CaptureOptions& o = s.options;
   int status = 0;
   if (s.failure.empty() && s.frames_kept == 0) s.failure = "the range holds no frame of the show";
@@ -445,6 +446,7 @@ int run_capture(const CaptureOptions& options) {
   set_offline_frame_hook(on_frame);
   set_effect_hook(on_effect);
   set_exit_hook(on_show_exit);
+  set_data_folder_advice("give mode13-capture the folder that holds the show's files (DATA_DIR)");
   s.wall_start = now_seconds();
 
   char program[] = "mode13", quiet[] = "";

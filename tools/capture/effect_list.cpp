@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "machine/data_files.h"
 #include "machine/file_bytes.h"
 #include "music/module_player.h"
 #include "music/music_result.h"
@@ -13,7 +14,7 @@
 int list_effects(const std::string& data_dir) {
   const std::string path = (std::filesystem::path(data_dir) / "raw5.xm").string();
   std::vector<uint8_t> bytes;
-  if (!read_file_bytes(path.c_str(), &bytes) || bytes.empty()) {
+  if (!read_file_bytes(path.c_str(), &bytes, kMostModuleBytes) || bytes.empty()) {
     std::fprintf(stderr, "mode13-capture: cannot read %s\n", path.c_str());
     return 1;
   }
@@ -34,7 +35,7 @@ int list_effects(const std::string& data_dir) {
 
 double effects_length_seconds(const std::string& data_dir, int32_t from_effect, int32_t to_effect) {
   std::vector<uint8_t> bytes;
-  if (!read_file_bytes((std::filesystem::path(data_dir) / "raw5.xm").string().c_str(), &bytes) || bytes.empty())
+  if (!read_file_bytes((std::filesystem::path(data_dir) / "raw5.xm").string().c_str(), &bytes, kMostModuleBytes) || bytes.empty())
     return -1;
   ModulePlayer player;
   if (player.load(std::move(bytes)) != kMusicOk) return -1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/data_files.h"
 #include "machine/file_bytes.h"
 #include "music/module_player.h"
 #include "music/music_result.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<uint8_t> bytes;
-  if (!read_file_bytes(argv[1], &bytes)) {
+  if (!read_file_bytes(argv[1], &bytes, kMostModuleBytes)) {
     std::fprintf(stderr, "mode13-web-song: cannot read %s\n", argv[1]);
     return 1;
   }
