@@ -29,4 +29,8 @@ struct PlatformSettings {
   bool frame_stats = false;         // MODE13_FRAME_STATS=1: how the show kept pace, at the end
   int32_t volume_percent = 100;     // MODE13_VOLUME (live): what you hear, 0..100
   bool muted = false;               // MODE13_MUTE=1 (live): start muted
+  // -mjusica's answers, kept (the menus then offer them as their defaults):
+  std::string sound_card;           // MODE13_SOUND_CARD: a device by the name the menu lists, or "silent"
+  int32_t sound_rate = 0;           // MODE13_SOUND_RATE: the mixing rate (0: 44100)
+  int32_t sound_stereo = -1;        // MODE13_SOUND_MODE=mono|stereo (-1: stereo)
 };

@@ -59,6 +59,18 @@ static bool read_refresh_fails(const std::string& value, PlatformSettings& s) {
   return true;
 }
 
+static bool read_sound_rate(const std::string& value, PlatformSettings& s) {
+  for (const int32_t rate : {11025, 22050, 32000, 44100, 48000})
+    if (value == std::to_string(rate)) return s.sound_rate = rate, true;
+  return false;
+}
+
+static bool read_sound_mode(const std::string& value, PlatformSettings& s) {
+  if (value != "mono" && value != "stereo") return false;
+  s.sound_stereo = value == "stereo";
+  return true;
+}
+
 static constexpr int64_t kNoEnd = INT64_MAX / 2;
 static const char* const kSwitch = "0 or 1";
 
@@ -85,6 +97,13 @@ const SettingTableRow setting_table[] = {
      [](const std::string& v, PlatformSettings& s) { return read_whole(v, 0, 100, &s.volume_percent); }},
     {"mute", "MODE13_MUTE", "", kSwitch, "live: start muted (M unmutes)",
      [](const std::string& v, PlatformSettings& s) { return read_switch(v, &s.muted); }},
+    {"sound-card", "MODE13_SOUND_CARD", "NAME", "a sound device's name as -mjusica lists it, or silent",
+     "the sound card, as -mjusica's first answer (its menu then offers it first)",
+     [](const std::string& v, PlatformSettings& s) { return read_text(v, &s.sound_card); }},
+    {"sound-rate", "MODE13_SOUND_RATE", "HZ", "11025, 22050, 32000, 44100 or 48000",
+     "the mixing rate, as -mjusica's second answer", read_sound_rate},
+    {"sound-mode", "MODE13_SOUND_MODE", "mono|stereo", "mono or stereo", "the output mode, as -mjusica's third answer",
+     read_sound_mode},
     {"audio-latency-ms", "MODE13_AUDIO_LATENCY_MS", "N", "a number of milliseconds from 0 to 1000",
      "live: extra output latency, so the pictures meet the beat you hear", read_latency},
     {"backend", "MODE13_BACKEND", "live|offline", "live or offline",

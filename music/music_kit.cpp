@@ -1,5 +1,6 @@
 #include "music/music_kit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "machine/file_bytes.h"
 #include "machine/program_exit.h"
 #include "machine/refresh_clock.h"
+#include "machine/settings.h"
 #include "machine/ticks.h"
 #include "music/module_player.h"
 #include "output/show_record.h"
@@ -86,10 +88,35 @@ void music_error_exit(int32_t code) {
   exit_program(255);
 }
 
+namespace {
+
+std::vector<std::string> device_names;
+
+void list_device_names() {
+  device_names.clear();
+  backend().list_audio_devices([](int32_t, const char* name) { device_names.emplace_back(name); });
+}
+
+}  // namespace
+
+// The defaults, or -mjusica's answers where they are kept in the settings.
 void music_startup() {
   audio_settings = AudioSettings{};
   refresh_sync_ok = 1;
   refresh_period = kVgaTickRate.period();
+  const PlatformSettings& kept = platform_settings();
+  if (kept.sound_rate > 0) audio_settings.rate = kept.sound_rate;
+  if (kept.sound_stereo >= 0) audio_settings.stereo = kept.sound_stereo == 1;
+  if (kept.sound_card == "silent") audio_settings.device = -2;
+  if (kept.sound_card.empty() || kept.sound_card == "silent") return;
+  list_device_names();
+  const auto named = std::find(device_names.begin(), device_names.end(), kept.sound_card);
+  if (named != device_names.end()) {
+    audio_settings.device = static_cast<int32_t>(named - device_names.begin());
+  } else if (!device_names.empty()) {
+    const std::string line = "mode13: no sound card named \"" + kept.sound_card + "\" here; the system's own plays\n";
+    console_print_error(line.c_str());
+  }
 }
 
 namespace {
@@ -118,27 +145,27 @@ int32_t ask_choice(const char* title, const char* const* items, int32_t count, i
   }
 }
 
-std::vector<std::string> device_names;
-
 }  // namespace
 
+// Each menu offers what is set now (the defaults, or the answers kept) as its default.
 void music_sound_setup() {
   take_defaults = false;
-  device_names.clear();
-  backend().list_audio_devices([](int32_t, const char* name) { device_names.emplace_back(name); });
+  list_device_names();
   std::vector<const char*> devices;
   for (const std::string& n : device_names) devices.push_back(n.c_str());
   devices.push_back("Silent output (no sound)");
-  const int32_t device = ask_choice("Select Sound Card", devices.data(),
-                                    static_cast<int32_t>(devices.size()), 0);
-  audio_settings.device = device < static_cast<int32_t>(device_names.size()) ? device : -2;
+  const int32_t silent = static_cast<int32_t>(device_names.size());
+  const int32_t device = ask_choice("Select Sound Card", devices.data(), silent + 1,
+                                    audio_settings.device == -2 ? silent : std::clamp(audio_settings.device, 0, silent));
+  audio_settings.device = device < silent ? device : -2;
 
   static const char* const rates[] = {"11025 Hz", "22050 Hz", "32000 Hz", "44100 Hz", "48000 Hz"};
   static const int32_t rate_values[] = {11025, 22050, 32000, 44100, 48000};
-  audio_settings.rate = rate_values[ask_choice("Select Mixing Rate", rates, 5, 3)];
+  const int32_t rate_now = static_cast<int32_t>(std::find(rate_values, rate_values + 5, audio_settings.rate) - rate_values);
+  audio_settings.rate = rate_values[ask_choice("Select Mixing Rate", rates, 5, rate_now < 5 ? rate_now : 3)];
 
   static const char* const modes[] = {"Mono", "Stereo"};
-  audio_settings.stereo = ask_choice("Select Output Mode", modes, 2, 1) == 1;
+  audio_settings.stereo = ask_choice("Select Output Mode", modes, 2, audio_settings.stereo ? 1 : 0) == 1;
 }
 
 int32_t music_measure_refresh() {

@@ -22,7 +22,7 @@ using MusicSyncCallback = void (*)(int32_t value, int32_t position, int32_t row)
 extern int32_t refresh_sync_ok;
 extern double refresh_period;  // seconds between two retraces
 
-void music_startup();                  // defaults: any device, 44100 Hz, stereo
+void music_startup();                  // defaults: any device, 44100 Hz, stereo; or the answers kept
 void music_sound_setup();              // the interactive device, rate and mode menus
 int32_t music_measure_refresh();       // in mode 0x13
 int32_t music_init();                  // opens the chosen device, else any, else silence

@@ -318,4 +318,32 @@ TEST(CommandLine, ShowsOwnOptionsAndHintAsBefore) {
   EXPECT_EQ(option_only.out, kLoading + kEsc) << "an option is an argument: no hint";
 }
 
+// -mjusica's answers kept in the config file: the show plays with them without asking,
+// and the menus offer them as their defaults.
+TEST(CommandLine, SoundAnswersKeptInTheConfigFile) {
+  const std::string dir = dir_with_short_song("cli_sound_kept");
+  const std::vector<std::string> env = {
+      "MODE13_BACKEND=offline", "MODE13_AUDIO_WAV=a.wav",
+      "XDG_CONFIG_HOME=" + config_home(dir, "sound-card = silent\nsound-rate = 22050\nsound-mode = mono\n")};
+  const auto wav_format = [&] {
+    const std::string wav = read_text(dir + "/a.wav");
+    return wav.size() < 44 ? std::make_pair(0, 0)
+                           : std::make_pair(static_cast<int>(static_cast<uint8_t>(wav[22])),
+                                            static_cast<uint8_t>(wav[24]) | static_cast<uint8_t>(wav[25]) << 8);
+  };
+  const RunResult kept = run_show_binary(dir, {"a", "b"}, env);
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(wav_format(), std::make_pair(1, 22050)) << "channels, rate";
+
+  const RunResult asked = run_show_binary(dir, {"-mjusica"}, env, "\n\n\n");
+  EXPECT_EQ(asked.status, 0) << asked.err;
+  EXPECT_NE(asked.out.find("2: Stereo\nChoice [1]: "), std::string::npos) << asked.out;
+  EXPECT_NE(asked.out.find("5: 48000 Hz\nChoice [2]: "), std::string::npos) << asked.out;
+  EXPECT_EQ(wav_format(), std::make_pair(1, 22050));
+
+  const RunResult refused = run_show_binary(dir, {"--sound-rate", "44000"}, env);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("11025, 22050, 32000, 44100 or 48000"), std::string::npos) << refused.err;
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 # 320x200) grabbed 250 times a second, each grab's time on the wall clock and mean brightness into
 # PREFIX.video, and where PULSE_SERVER is set, the sound server's mix (its sink "mode13")
 # into PREFIX.raw, 16-bit stereo at 44100 Hz, with each block's wall-clock time in
-# PREFIX.sound). The window is looked up again for every action.
+# PREFIX.sound); move X Y: the pointer to (X, Y) in the window; pointer FILE: "hidden"
+# into FILE when the pointer shows no pixel, else "shown"). The window is looked up again
+# for every action.
 # Exits with the program's status; 124 when its window never appeared, 125 when the
 # display did not start, 126 when an await timed out or the program did not end within
 # DRIVE_WINDOW_TIMEOUT seconds (default 120) after the last action; each with a line on
@@ -83,7 +85,7 @@ timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
 IFS=';' read -ra steps <<<"$actions"
 for step in "${steps[@]}"; do
   read -ra words <<<"$step"
-  case "${words[0]:-}" in key | title | close | record) window=$(find_window) ;; esac
+  case "${words[0]:-}" in key | title | close | record | move) window=$(find_window) ;; esac
   case "${words[0]:-}" in
     sleep) sleep "${words[1]}" ;;
     key) xdotool key "${words[1]}" ;;
@@ -108,6 +110,15 @@ d.flush()
 PY
       ;;
     record) record "$window" "${words[1]}" "${words[2]}" ;;
+    move) xdotool mousemove --window "$window" "${words[1]}" "${words[2]}" ;;
+    pointer) /usr/bin/python3 - >"${words[1]}" <<'PY'
+from Xlib import display
+d = display.Display()
+d.xfixes_query_version()  # the extension answers once its version is asked
+image = d.xfixes_get_cursor_image(None)
+print("shown" if any(pixel >> 24 for pixel in image.cursor_image) else "hidden")
+PY
+      ;;
     await)
       found=""
       for _ in $(seq 600); do

@@ -203,4 +203,18 @@ TEST(LiveWindow, FlashesGoToTheDisplayAsTheirRowsAreHeard) {
   EXPECT_LE(std::abs(late[late.size() / 2]), 1000.0 / 70.086) << "median ms after the row";
 }
 
+// The pointer stays off the picture: shown while it moves over it, hidden after 2 s
+// still; in the window and in fullscreen.
+TEST(LiveWindow, PointerHidesWhenStill) {
+  const std::string dir = dir_with_song("pointer");
+  for (const char* fullscreen : {"MODE13_FULLSCREEN=0", "MODE13_FULLSCREEN=1"}) {
+    const RunResult r = run_in_window(dir, {"a", "b"}, {fullscreen, "MODE13_ESC_AT_TICK=2000"},
+                                      "sleep 1; move 100 100; sleep 0.3; pointer moved.txt; "
+                                      "sleep 2.6; pointer still.txt; key Escape");
+    EXPECT_EQ(r.status, 0) << fullscreen << r.err;
+    EXPECT_EQ(read_text(dir + "/moved.txt"), "shown\n") << fullscreen;
+    EXPECT_EQ(read_text(dir + "/still.txt"), "hidden\n") << fullscreen;
+  }
+}
+
 }  // namespace
