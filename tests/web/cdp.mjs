@@ -126,3 +126,12 @@ export async function openPage(url) {
   const page = await browser.open(url);
   return { ...page, close: browser.close };
 }
+
+// The end of a page test: the page's own errors printed (any fails the test), the page and
+// the server closed, and the process ends with the test's status.
+export async function endPageTest(page, server, failed) {
+  for (const e of page.errors) console.log("page error: " + e);
+  await page.close();
+  server.close();
+  process.exit(failed || page.errors.length > 0 ? 1 : 0);
+}

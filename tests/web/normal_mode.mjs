@@ -9,7 +9,7 @@
 // page. With SHOTS_PREFIX, screenshots of the page are kept for looking at.
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 
-import { openPage, serve, sleep } from "./cdp.mjs";
+import { openPage, serve, sleep, endPageTest } from "./cdp.mjs";
 
 const [siteDir, recordFile, referenceDir, shotsPrefix] = process.argv.slice(2);
 const record = readFileSync(recordFile, "utf8").split("\n");
@@ -121,9 +121,5 @@ try {
 } catch (e) {
   console.log(e.message);
 } finally {
-  for (const e of page.errors) console.log("page error: " + e);
-  failed = failed || page.errors.length > 0;
-  await page.close();
-  server.close();
+  await endPageTest(page, server, failed);
 }
-process.exit(failed ? 1 : 0);

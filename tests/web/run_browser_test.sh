@@ -3,7 +3,8 @@
 # site, each fault named in one line; then the web page's ?offline frames in a headless
 # Chromium against the native offline record: up to tick 2000 from the start, and a
 # stretch of effect 9; then the page in normal mode, its ticks on the music's clock and
-# its canvas against the native pictures. MODE13_WEB_SHOTS=PREFIX keeps its screenshots.
+# its canvas against the native pictures; and, in normal mode, effect 9's flashes against
+# its W rows by the music heard. MODE13_WEB_SHOTS=PREFIX keeps its screenshots.
 # Needs the site (scripts/web) and the native build (build/mode13).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,3 +31,8 @@ compare 1500 100:9
 (cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_ESC_AT_TICK=1400 \
   MODE13_FRAMES_DIR="$frames" MODE13_FRAMES_EVERY=4 "$root/build/mode13" a b >/dev/null)
 node --experimental-websocket "$root/tests/web/normal_mode.mjs" "$site" "$record" "$frames" ${MODE13_WEB_SHOTS:-}
+# Flash to beat: the page jumps to effect 9 with the music playing and its flashes are
+# timed against its W rows; the native record says where effect 9's music starts.
+(cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_START_EFFECT=9 MODE13_ESC_AT_TICK=10 \
+  "$root/build/mode13" a b >/dev/null)
+node --experimental-websocket "$root/tests/web/flash_to_beat.mjs" "$site" "$record"
