@@ -29,6 +29,7 @@
 #include "machine/ticks.h"
 #include "music/music_kit.h"
 #include "output/media_files.h"
+#include "output/present_schedule.h"
 #include "output/show_record.h"
 #include "viewer/viewer.h"
 
@@ -113,10 +114,15 @@ class LiveBackend final : public Backend {
     hold_while_paused();
     pace();
     record_frame(pictures_++, display_tick());
-    show();
-    // What is heard as the picture goes to the display: flash against beat, as the run saw it.
-    if (show_record_open() && !text_mode_)
-      record_line("shown at sample %lld\n", static_cast<long long>(audio_.heard_sample()));
+    if (goes_to_display()) {
+      show();
+      // What is heard as the picture goes to the display: flash against beat, as the run saw it.
+      if (show_record_open() && !text_mode_)
+        record_line("shown at sample %lld\n", static_cast<long long>(audio_.heard_sample()));
+    } else {
+      window_.show_page(video_memory, dac_table, false);
+      record_line("not shown: the display at %g Hz takes the next picture\n", schedule_hz_);
+    }
     if (!settings_.screenshot_file.empty() && settings_.screenshot_at_tick >= 0 && !screenshot_taken_ &&
         frame_counter.load() >= settings_.screenshot_at_tick) {
       screenshot_taken_ = true;  // once, whether or not it can be written
@@ -128,7 +134,10 @@ class LiveBackend final : public Backend {
     }
   }
 
-  void forget_last_copy() override { last_present_tick_ = INT64_MIN / 2; }
+  void forget_last_copy() override {
+    last_present_tick_ = INT64_MIN / 2;
+    previous_copy_tick_ = -1;
+  }
 
   void text_changed() override {
     if (text_mode_) show();
@@ -263,7 +272,12 @@ class LiveBackend final : public Backend {
  private:
   void open_window_or_exit() {
     std::string error;
-    if (window_.open(settings_, &error)) return;
+    if (window_.open(settings_, &error)) {
+      if (settings_.fullscreen && settings_.refresh_hz > 0 && !window_.use_fullscreen_refresh(settings_.refresh_hz))
+        std::fprintf(stderr, "mode13: the display lists no mode at %d Hz (or a multiple); the desktop's is kept\n",
+                     settings_.refresh_hz);
+      return;
+    }
     std::fprintf(stderr,
                  "mode13: cannot open a window (%s); to watch the show without a display, capture it "
                  "with mode13-capture DATA_FOLDER show.mp4, or run it with MODE13_BACKEND=offline\n",
@@ -278,6 +292,27 @@ class LiveBackend final : public Backend {
     } else {
       window_.show_page(video_memory, dac_table);
     }
+  }
+
+  // Whether the copy just paced goes to a display that refreshes on its own clock: on one
+  // slower than the ticks (60 Hz), the picture of a tick no refresh shows (one in seven)
+  // stays back when the next copy, a tick later, takes that refresh, so that those left out
+  // are spread evenly; with the display at the tick rate or faster, its rate unknown, the
+  // presents not on its refresh, in text mode or paused, every copy goes.
+  bool goes_to_display() {
+    if (text_mode_ || !ticking_ || !settings_.vsync || paused_.load()) {
+      previous_copy_tick_ = -1;
+      return true;
+    }
+    const double hz = window_.refresh_hz();
+    if (hz != schedule_hz_) {
+      schedule_hz_ = hz;
+      schedule_ = make_present_schedule(hz, tick_period_ == kVgaTickRate.period() ? kVgaTickRate : kFallbackTickRate);
+    }
+    const int64_t tick = last_present_tick_;
+    const bool goes = present_picture(schedule_, tick, previous_copy_tick_);
+    previous_copy_tick_ = tick;
+    return goes;
   }
 
   // A copy that did not wait for the retrace still shows no more than one picture a tick.
@@ -461,6 +496,9 @@ class LiveBackend final : public Backend {
   std::deque<int32_t> keys_;
   int64_t pictures_ = 0;
   int64_t last_present_tick_ = INT64_MIN / 2;
+  int64_t previous_copy_tick_ = -1;  // the tick of the copy before, for the display's schedule
+  double schedule_hz_ = 0;           // the display's refresh the schedule is for (0: unknown)
+  PresentSchedule schedule_;
   int64_t title_moment_ = -1;
 
   std::thread tick_thread_;

@@ -1,6 +1,7 @@
 #include "backends/live_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -91,13 +92,13 @@ bool LiveWindow::open(const PlatformSettings& settings, std::string* error) {
   return true;
 }
 
-void LiveWindow::show_page(const uint8_t* video, const uint8_t* dac) {
+void LiveWindow::show_page(const uint8_t* video, const uint8_t* dac, bool present) {
   build_argb_table(dac, page_colours_);
   std::memcpy(page_copy_, video, sizeof page_copy_);
   source_ = page_;
   source_width_ = kScreenWidth;
   source_height_ = kScreenHeight;
-  redraw();
+  if (present) redraw();
 }
 
 void LiveWindow::show_text(bool cursor_on) {
@@ -208,8 +209,44 @@ bool LiveWindow::fullscreen() const {
 
 void LiveWindow::toggle_fullscreen() {
   const bool was_full = fullscreen();
-  SDL_SetWindowFullscreen(window_, was_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 full = fullscreen_in_mode_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, was_full ? 0 : full);
   if (!was_full) pointer_moved_at_ = 0;  // the pointer goes at once
+}
+
+double LiveWindow::refresh_hz() const {
+  if (!window_) return 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode{};
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool LiveWindow::use_fullscreen_refresh(int32_t hz) {
+  if (!window_ || hz <= 0) return false;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode desktop{};
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0) return false;
+  for (int32_t times = 1; times <= 3; ++times) {
+    SDL_DisplayMode wanted = desktop, closest{};
+    wanted.refresh_rate = hz * times;
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &closest) || std::abs(closest.refresh_rate - hz * times) > 1)
+      continue;
+    // SDL fills in the rate asked for where a mode states none: only a listed rate counts.
+    bool listed = false;
+    for (int i = 0, count = SDL_GetNumDisplayModes(display); i < count && !listed; ++i) {
+      SDL_DisplayMode mode{};
+      listed = SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w == closest.w && mode.h == closest.h &&
+               mode.refresh_rate == closest.refresh_rate;
+    }
+    if (!listed || SDL_SetWindowDisplayMode(window_, &closest) != 0 ||
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0)
+      continue;
+    fullscreen_in_mode_ = true;
+    pointer_moved_at_ = 0;
+    return true;
+  }
+  return false;
 }
 
 void LiveWindow::show_note(const std::string& text) {
@@ -250,6 +287,7 @@ void LiveWindow::close() {
   note_.clear();
   if (pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
   pointer_hidden_ = false;
+  fullscreen_in_mode_ = false;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

@@ -20,10 +20,19 @@ class LiveWindow {
   // False when no display can be opened; `error` says why.
   bool open(const PlatformSettings& settings, std::string* error);
   bool is_open() const { return window_ != nullptr; }
-  void show_page(const uint8_t* video, const uint8_t* dac);
+  // The page through the colour table; without `present`, kept for the next redraw
+  // only: the display's refresh takes a later picture instead.
+  void show_page(const uint8_t* video, const uint8_t* dac, bool present = true);
   void show_text(bool cursor_on);
   void redraw();  // the last picture again (the window was uncovered or resized)
   void toggle_fullscreen();
+  // The refresh of the display the window is on, in Hz (SDL gives whole numbers: 59.94 Hz
+  // comes as 60 or 59); 0 where the display does not say.
+  double refresh_hz() const;
+  // Fullscreen in a mode of the desktop's size that refreshes at `hz` or twice or three
+  // times that, where the display lists one (and so Alt+Enter from then on); false, the
+  // window left as it was, where it lists none.
+  bool use_fullscreen_refresh(int32_t hz);
   void set_title(const std::string& title);
   // The picture without the bars, at the size it has in the window, as PNG: as the window
   // shows it (the inspector and the note over it) or, without `as_shown`, the show's
@@ -62,4 +71,5 @@ class LiveWindow {
   uint64_t note_until_ = 0;          // SDL_GetTicks64
   uint64_t pointer_moved_at_ = 0;    // SDL_GetTicks64; 0: long ago
   bool pointer_hidden_ = false;
+  bool fullscreen_in_mode_ = false;  // fullscreen is the mode use_fullscreen_refresh chose
 };

@@ -22,6 +22,7 @@ struct PlatformSettings {
   std::string screenshot_file;      // MODE13_SCREENSHOT (live): the window as PNG ...
   int64_t screenshot_at_tick = -1;  // MODE13_SCREENSHOT_AT_TICK: ... when frame_counter reaches it
   bool fullscreen = false;          // MODE13_FULLSCREEN=1 (live): the window starts fullscreen
+  int32_t refresh_hz = 0;           // MODE13_REFRESH (live, fullscreen): a display mode at this rate (0: the desktop's)
   bool inspector = false;           // MODE13_INSPECTOR=1: the inspector overlay shown from the start
   std::string key_script;           // MODE13_KEYS=TICK:KEY,...: viewer keys pressed at those ticks
   int32_t start_effect = 1;         // MODE13_START_EFFECT: the effect the show starts at

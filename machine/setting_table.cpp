@@ -82,6 +82,10 @@ const SettingTableRow setting_table[] = {
      [](const std::string& v, PlatformSettings& s) { return read_whole(v, 1, 16, &s.window_scale); }},
     {"fullscreen", "MODE13_FULLSCREEN", "", kSwitch, "live: the window starts fullscreen",
      [](const std::string& v, PlatformSettings& s) { return read_switch(v, &s.fullscreen); }},
+    {"refresh", "MODE13_REFRESH", "HZ", "a whole number from 0 to 500",
+     "live, fullscreen: a display mode refreshing at HZ or twice or three times that, where the display lists one "
+     "(70: one picture each refresh)",
+     [](const std::string& v, PlatformSettings& s) { return read_whole(v, 0, 500, &s.refresh_hz); }},
     {"vsync", "MODE13_VSYNC", "0|1", kSwitch, "live: 0 presents at once instead of on the display's refresh (may tear)",
      [](const std::string& v, PlatformSettings& s) { return read_switch(v, &s.vsync); }},
     {"data", "MODE13_DATA", "DIR", "a folder", "read the show's files from DIR instead of the current folder",
