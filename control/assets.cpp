@@ -66,6 +66,102 @@ void allocate_palette_pair(uint8_t*& first, uint8_t*& second) {
   second = first + 768;
 }
 
+// The greeting sheet is read into page 1 and cut into the sprite stores from there.
+uint8_t* const greet_sheet = page1;
+
+// Entries 128..255 of the funkade2 palette become those of the tall sky picture.
+void copy_sky_colours() { std::memcpy(pal_funkade2 + 384, pal_zumpa + 384, 384); }
+void blur_closing_picture() { blur_frames(img_qol, qol_blur_frames); }
+void cut_greetings() {
+  for (const GreetingCut& c : greeting_cuts)
+    cut_rect(c.x, c.y, c.w, c.h, (c.store ? greet_sprites_b : greet_sprites_a) + c.offset, page1);
+}
+void quarter_scroller_text();
+
+constexpr int32_t kW = kScreenWidth, kH = kScreenHeight;
+constexpr PictureRead kPixels = PictureRead::kPixels, kPalette = PictureRead::kPalette,
+                      kBoth = PictureRead::kPixelsAndPalette;
+
+}  // namespace
+
+constexpr PictureFile picture_files[kPictureFileRows] = {
+    {"funkade2.pcx", kBoth, kW, kH, &img_funkade2, &pal_funkade2, nullptr},
+    {"qol1.pcx", kPixels, kW, kH, &img_qol1, nullptr, nullptr},
+    // Read into pal_zumpa for its upper half alone; zumpa.pcx fills pal_zumpa later.
+    {"skynat2.pcx", kPalette, 0, 0, nullptr, &pal_zumpa, copy_sky_colours},
+    {"zumpa2.pcx", kPixels, kW, kH, &img_zumpa2, nullptr, nullptr},
+    {"sequ.pcx", kPixels, kW, kH, &img_sequ, nullptr, nullptr},
+    {"sha1.pcx", kPixels, kW, kH, &img_sha1, nullptr, nullptr},
+    {"cred1.pcx", kPixels, kW, kH, &img_cred1, nullptr, nullptr},
+    {"vurtxt.pcx", kPixels, kW, kH, &img_vurtxt, nullptr, nullptr},
+    {"blueb1.pcx", kPixels, kW, kH, &img_blueb1, nullptr, nullptr},
+    {"daqol.pcx", kPixels, kW, kH, &img_daqol, nullptr, nullptr},
+    {"zmp3.pcx", kPixels, kW, kH, &img_zmp3, nullptr, nullptr},
+    {"qol.pcx", kPixels, kW, kH, &img_qol, nullptr, blur_closing_picture},
+    {"greets.pcx", kPixels, kW, kH, &greet_sheet, nullptr, cut_greetings},
+    {"zumpa_ed.pcx", kBoth, kW, kH, &img_zumpa_ed, &pal_zumpa_ed, nullptr},
+    {"zumpa.pcx", kBoth, kW, kH, &img_zumpa, &pal_zumpa, nullptr},
+    {"zumpa21.pcx", kBoth, kW, kH, &img_zumpa21, &pal_zumpa21, nullptr},
+    {"sexy.pcx", kBoth, kW, kH, &img_sexy, &pal_sexy, nullptr},
+    {"valo-x.pcx", kPixels, 62, 62, &pic_valo_x, nullptr, nullptr},
+    {"skynat2.pcx", kPixels, 320, 650, &pic_skynat2, nullptr, nullptr},
+    {"skynat5.pcx", kPixels, 256, 500, &pic_skynat5, nullptr, nullptr},
+    {"taulup.pcx", kPixels, 12, 12, &pic_taulup, nullptr, nullptr},
+    {"funktek.pcx", kPixels, 216, 200, &pic_funktek, nullptr, nullptr},
+    {"agenta.pcx", kPixels, 618, 35, &pic_agenta, nullptr, quarter_scroller_text},
+    {"ximutek.pcx", kPixels, 238, 320, &pic_ximutek, nullptr, nullptr},
+    {"oldskool.pcx", kPixels, 244, 52, &pic_oldskool, nullptr, nullptr},
+    {"sp3.pcx", kPalette, 0, 0, nullptr, &pal_sp3, nullptr},
+    {"kukka.pcx", kPalette, 0, 0, nullptr, &pal_kukka, nullptr},
+    {"pallo.pcx", kPalette, 0, 0, nullptr, &pal_pallo, nullptr},
+    {"kuvva.pcx", kPalette, 0, 0, nullptr, &pal_kuvva, nullptr},
+    {"suatana.pcx", kPalette, 0, 0, nullptr, &pal_suatana, nullptr},
+    {"txt3.pcx", kPalette, 0, 0, nullptr, &pal_txt3, nullptr},
+    {"psyka.pcx", kPalette, 0, 0, nullptr, &pal_psyka, nullptr},
+    {"pilvee.pcx", kPalette, 0, 0, nullptr, &pal_pilvee, nullptr},
+    {"musta.pcx", kPixels, 256, 256, &tex_musta, nullptr, nullptr},
+    {"sp2.pcx", kPixels, 256, 256, &tex_sp2, nullptr, nullptr},
+    {"sp1.pcx", kPixels, 256, 256, &tex_sp1, nullptr, nullptr},
+    {"sp3.pcx", kPixels, 256, 256, &tex_sp3, nullptr, nullptr},
+    {"kukka.pcx", kPixels, 256, 256, &tex_kukka, nullptr, nullptr},
+    {"kuvva.pcx", kPixels, 256, 256, &tex_kuvva, nullptr, nullptr},
+    {"suatana.pcx", kPixels, 256, 256, &tex_suatana, nullptr, nullptr},
+    {"ximu.pcx", kPixels, 256, 256, &tex_ximu, nullptr, nullptr},
+    {"txt3.pcx", kPixels, 256, 256, &tex_txt3, nullptr, nullptr},
+    {"gold1.pcx", kPixels, 256, 256, &tex_gold1, nullptr, nullptr},
+    {"psyka.pcx", kPixels, 256, 256, &tex_psyka, nullptr, nullptr},
+    {"pilvee.pcx", kPixels, 256, 256, &tex_pilvee, nullptr, nullptr},
+};
+
+namespace {
+
+// Every row whole: pixels with a size and a buffer, a palette with a buffer, and a picture
+// read with its palette a whole screen (its loader reads one).
+constexpr bool rows_whole() {
+  for (const PictureFile& f : picture_files) {
+    if (f.name == nullptr) return false;
+    const bool pixels = f.read != PictureRead::kPalette, palette = f.read != PictureRead::kPixels;
+    if (pixels != (f.pixels != nullptr) || pixels != (f.width > 0 && f.height > 0)) return false;
+    if (palette != (f.palette != nullptr)) return false;
+    if (f.read == PictureRead::kPixelsAndPalette && (f.width != kW || f.height != kH)) return false;
+  }
+  return true;
+}
+static_assert(rows_whole(), "a row of picture_files is incomplete");
+
+// The size of the picture read into `buffer`.
+size_t picture_bytes(uint8_t* const* buffer) {
+  for (const PictureFile& f : picture_files)
+    if (f.pixels == buffer) return static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
+  std::abort();  // every buffer asked for has its row
+}
+
+// The scroller's text keeps values 0..63.
+void quarter_scroller_text() {
+  const size_t bytes = picture_bytes(&pic_agenta);
+  for (size_t i = 0; i < bytes; ++i) pic_agenta[i] >>= 2;
+}
+
 }  // namespace
 
 void allocate_asset_buffers() {
@@ -80,19 +176,14 @@ void allocate_asset_buffers() {
   for (uint8_t** picture : {&img_funkade2, &img_qol1, &img_zumpa2, &img_sequ, &img_sha1, &img_cred1, &img_vurtxt,
                             &img_blueb1, &img_daqol, &img_zmp3, &img_qol, &img_zumpa_ed, &img_zumpa, &img_zumpa21,
                             &img_sexy})
-    *picture = allocate(kScreenBytes);
+    *picture = allocate(picture_bytes(picture));
   qol_blur_frames = allocate(static_cast<size_t>(kScreenBytes) * kBlurFrames);
-  pic_valo_x = allocate(62 * 62);
-  pic_skynat2 = allocate(320 * 650);
-  pic_skynat5 = allocate(256 * 500);
-  pic_taulup = allocate(12 * 12);
-  pic_funktek = allocate(216 * 200);
-  pic_agenta = allocate(618 * 35);
-  pic_ximutek = allocate(238 * 320);
-  pic_oldskool = allocate(244 * 52);
+  for (uint8_t** picture : {&pic_valo_x, &pic_skynat2, &pic_skynat5, &pic_taulup, &pic_funktek, &pic_agenta,
+                            &pic_ximutek, &pic_oldskool})
+    *picture = allocate(picture_bytes(picture));
   for (uint8_t** texture : {&tex_musta, &tex_sp2, &tex_sp1, &tex_sp3, &tex_kukka, &tex_kuvva, &tex_suatana,
                             &tex_ximu, &tex_txt3, &tex_gold1, &tex_psyka, &tex_pilvee})
-    *texture = allocate(65536);
+    *texture = allocate(picture_bytes(texture));
   greet_sprites_a = allocate(4675);
   greet_sprites_b = allocate(28465);
   polar3_depth = allocate(kScreenBytes);
@@ -107,77 +198,31 @@ void allocate_asset_buffers() {
 namespace {
 
 void load_pictures() {
-  load_pcx_screen_with_palette("funkade2.pcx", img_funkade2, pal_funkade2);
-  load_pcx_screen_at("qol1.pcx", img_qol1, 0);
-  // Entries 128..255 of the funkade2 palette become those of the tall sky picture.
-  load_pcx_palette("skynat2.pcx", pal_zumpa);
-  std::memcpy(pal_funkade2 + 384, pal_zumpa + 384, 384);
-  const struct {
-    const char* name;
-    uint8_t* picture;
-  } screens[] = {{"zumpa2.pcx", img_zumpa2}, {"sequ.pcx", img_sequ},     {"sha1.pcx", img_sha1},
-                 {"cred1.pcx", img_cred1},   {"vurtxt.pcx", img_vurtxt}, {"blueb1.pcx", img_blueb1},
-                 {"daqol.pcx", img_daqol},   {"zmp3.pcx", img_zmp3},     {"qol.pcx", img_qol}};
-  for (const auto& s : screens) load_pcx_screen_at(s.name, s.picture, 0);
-
-  blur_frames(img_qol, qol_blur_frames);
-
-  load_pcx_screen_at("greets.pcx", page1, 0);
-  for (const GreetingCut& c : greeting_cuts)
-    cut_rect(c.x, c.y, c.w, c.h, (c.store ? greet_sprites_b : greet_sprites_a) + c.offset, page1);
-
-  load_pcx_screen_with_palette("zumpa_ed.pcx", img_zumpa_ed, pal_zumpa_ed);
-  load_pcx_screen_with_palette("zumpa.pcx", img_zumpa, pal_zumpa);
-  load_pcx_screen_with_palette("zumpa21.pcx", img_zumpa21, pal_zumpa21);
-  load_pcx_screen_with_palette("sexy.pcx", img_sexy, pal_sexy);
-
-  load_pcx_picture("valo-x.pcx", pic_valo_x, 62, 62);
-  load_pcx_picture("skynat2.pcx", pic_skynat2, 320, 650);
-  load_pcx_picture("skynat5.pcx", pic_skynat5, 256, 500);
-  load_pcx_picture("taulup.pcx", pic_taulup, 12, 12);
-  load_pcx_picture("funktek.pcx", pic_funktek, 216, 200);
-  load_pcx_picture("agenta.pcx", pic_agenta, 618, 35);
-  for (int32_t i = 0; i < 618 * 35; ++i) pic_agenta[i] >>= 2;
-  load_pcx_picture("ximutek.pcx", pic_ximutek, 238, 320);
-  load_pcx_picture("oldskool.pcx", pic_oldskool, 244, 52);
-
-  const struct {
-    const char* name;
-    uint8_t* palette;
-  } palettes[] = {{"sp3.pcx", pal_sp3},         {"kukka.pcx", pal_kukka}, {"pallo.pcx", pal_pallo},
-                  {"kuvva.pcx", pal_kuvva},     {"suatana.pcx", pal_suatana}, {"txt3.pcx", pal_txt3},
-                  {"psyka.pcx", pal_psyka},     {"pilvee.pcx", pal_pilvee}};
-  for (const auto& p : palettes) load_pcx_palette(p.name, p.palette);
-
-  const struct {
-    const char* name;
-    uint8_t* texture;
-  } textures[] = {{"musta.pcx", tex_musta}, {"sp2.pcx", tex_sp2},       {"sp1.pcx", tex_sp1},
-                  {"sp3.pcx", tex_sp3},     {"kukka.pcx", tex_kukka},   {"kuvva.pcx", tex_kuvva},
-                  {"suatana.pcx", tex_suatana}, {"ximu.pcx", tex_ximu}, {"txt3.pcx", tex_txt3},
-                  {"gold1.pcx", tex_gold1}, {"psyka.pcx", tex_psyka},   {"pilvee.pcx", tex_pilvee}};
-  for (const auto& t : textures) load_pcx_texture(t.name, t.texture);
+  for (const PictureFile& f : picture_files) {
+    switch (f.read) {
+      case PictureRead::kPixels: load_pcx_picture(f.name, *f.pixels, f.width, f.height); break;
+      case PictureRead::kPalette: load_pcx_palette(f.name, *f.palette); break;
+      case PictureRead::kPixelsAndPalette: load_pcx_screen_with_palette(f.name, *f.pixels, *f.palette); break;
+    }
+    if (f.then) f.then();
+  }
 }
 
 void load_meshes() {
-  const struct {
-    Mesh* mesh;
-    const char* file;
-  } meshes[] = {{&mesh_juttu1, "juttu1.3ds"}, {&mesh_hieno, "hieno.3ds"}, {&mesh_uhvo, "uhvo.3ds"},
-                {&mesh_laatikko, "laatikko.3ds"}, {&mesh_t, "t.3ds"}};
+  Mesh* const meshes[5] = {&mesh_juttu1, &mesh_hieno, &mesh_uhvo, &mesh_laatikko, &mesh_t};
   for (int32_t i = 0; i < 5; ++i) {
-    Mesh& m = *meshes[i].mesh;
-    m.vertex_count = mesh_counts[2 * i];
-    m.face_count = mesh_counts[2 * i + 1];
+    Mesh& m = *meshes[i];
+    m.vertex_count = mesh_slots[i].vertex_count;
+    m.face_count = mesh_slots[i].face_count;
     m.vertices = allocate<MeshVertex>(m.vertex_count);
     m.projected = allocate<ProjectedVertex>(m.vertex_count);
     m.normals = allocate<MeshVertex>(m.vertex_count);
     m.rotated_normals = allocate<MeshVertex>(m.vertex_count);
     m.faces = allocate<MeshFace>(m.face_count);
   }
-  for (const auto& entry : meshes) {
-    Mesh& m = *entry.mesh;
-    load_3ds_mesh(entry.file, 0, m.vertex_count, m.vertices, 0, 0, m.face_count, m.faces);
+  for (int32_t i = 0; i < 5; ++i) {
+    Mesh& m = *meshes[i];
+    load_3ds_mesh(mesh_slots[i].file, 0, m.vertex_count, m.vertices, 0, 0, m.face_count, m.faces);
     compute_vertex_normals(m.vertices, m.vertex_count, m.faces, m.face_count, m.normals);
   }
 }

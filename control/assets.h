@@ -92,6 +92,23 @@ extern Mesh mesh_uhvo;
 extern Mesh mesh_laatikko;
 extern Mesh mesh_t;
 
+// The pictures as the loaders read them, in load order: a row for each read of a file (a
+// file read for its pixels and elsewhere for its palette has two). The loaders take nothing
+// from a file's header: the pixels are width x height bytes decoded as one run-length
+// stream from byte 128, the palette is the file's last 768 bytes divided by 4. Tools that
+// check a data set read the same rows.
+enum class PictureRead { kPixels, kPalette, kPixelsAndPalette };
+struct PictureFile {
+  const char* name;
+  PictureRead read;
+  int32_t width, height;    // the pixels read (0 x 0 for a palette alone)
+  uint8_t* const* pixels;   // the buffer they go into (nullptr for a palette alone)
+  uint8_t* const* palette;  // the buffer the palette goes into (nullptr for pixels alone)
+  void (*then)();           // what the loader does next with what it read, or nullptr
+};
+constexpr int32_t kPictureFileRows = 45;
+extern const PictureFile picture_files[kPictureFileRows];
+
 // Loads and precalculates everything above from the current directory, with progress
 // lines in text mode; ends in mode 0x13.
 void load_assets();

@@ -1,5 +1,6 @@
 // mode13-data DIR [--contact-sheet OUT.png]: writes the show's default data set into DIR,
 // the same bytes on every run, and optionally a sheet of every picture for review.
+// mode13-data --check DIR: checks the files in DIR against what the show needs of them.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tools/data/contact_sheet.h"
+#include "tools/data/data_check.h"
 #include "tools/data/data_set.h"
 #include "tools/data/makers.h"
 #include "tools/song/song.h"
@@ -40,9 +42,21 @@ static DataSet build_data_set() {
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::printf("usage: mode13-data DIR [--contact-sheet OUT.png]\n"
+                "       mode13-data --check DIR\n"
                 "writes the show's default data set into DIR; --contact-sheet also draws every\n"
-                "picture and mesh into one PNG for review\n");
+                "picture and mesh into one PNG for review. --check reads every file the show\n"
+                "needs from DIR and says, a line a file, whether the show can use it as designed:\n"
+                "status 0 when it can use them all, 1 when not\n");
     return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
+    std::error_code error;
+    if (argc != 3 || !std::filesystem::is_directory(argv[2], error)) {
+      if (argc == 3) std::fprintf(stderr, "mode13-data: %s is not a folder\n", argv[2]);
+      std::fprintf(stderr, "usage: mode13-data --check DIR\n");
+      return 2;
+    }
+    return check_data_set(argv[2], stdout);
   }
   const bool sheet = argc == 4 && std::strcmp(argv[2], "--contact-sheet") == 0;
   // A folder name that starts with '-' is an option misspelt, not a folder to fill.
