@@ -77,6 +77,7 @@ ViewerCommand viewer_command_of(const SDL_Keysym& key) {
     case SDLK_HOME: return viewer_command_from_name("Home");
     case SDLK_TAB: return viewer_command_from_name("Tab");
     case SDLK_m: return viewer_command_from_name("M");
+    case SDLK_f: return viewer_command_from_name("F");
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS: return viewer_command_from_name("+");
@@ -361,6 +362,10 @@ class LiveBackend final : public Backend {
       case ViewerAction::kLouder: viewer.volume_percent = std::min(100, viewer.volume_percent + 10); break;
       case ViewerAction::kQuieter: viewer.volume_percent = std::max(0, viewer.volume_percent - 10); break;
       case ViewerAction::kInspector: apply_show_command(command); show(); break;
+      case ViewerAction::kFilter:
+        viewer.filter = next_filter(viewer.filter);
+        window_.set_filter(viewer.filter);
+        break;
       default:
         set_paused(false);  // a jump plays on
         apply_show_command(command);

@@ -44,6 +44,7 @@ bool gl_is_software(SDL_Renderer* renderer) {
 }  // namespace
 
 bool LiveWindow::open(const PlatformSettings& settings, std::string* error) {
+  filter_ = settings.filter;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
@@ -162,7 +163,7 @@ void LiveWindow::compose_page() {
     source_ = page_;
     if (!page_) return;
   }
-  scaler_.resize(picture_.w, picture_.h);
+  scaler_.resize(picture_.w, picture_.h, filter_);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) return;

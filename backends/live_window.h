@@ -26,6 +26,7 @@ class LiveWindow {
   void show_text(bool cursor_on);
   void redraw();  // the last picture again (the window was uncovered or resized)
   void toggle_fullscreen();
+  void set_filter(PictureFilter filter) { filter_ = filter; }
   // The refresh of the display the window is on, in Hz (SDL gives whole numbers: 59.94 Hz
   // comes as 60 or 59); 0 where the display does not say.
   double refresh_hz() const;
@@ -57,6 +58,7 @@ class LiveWindow {
   uint8_t page_copy_[kScreenBytes] = {};
   uint32_t page_colours_[256] = {};
   VgaScaler scaler_;
+  PictureFilter filter_ = PictureFilter::kSmooth;
   SDL_Texture* text_ = nullptr;    // 720x400
   SDL_Texture* scaled_ = nullptr;  // the current source at whole-number scales
   SDL_Texture* source_ = nullptr;

@@ -56,7 +56,7 @@ void draw_page(const uint8_t* video, const uint8_t* dac) {
   static std::vector<uint32_t> pixels, overlay;
   const int32_t width = std::max(320, EM_ASM_INT({ return Module.mode13PictureWidth(); }));
   const int32_t height = width * 3 / 4;
-  scaler.resize(width, height);
+  scaler.resize(width, height, viewer_state().filter);
   pixels.resize(static_cast<size_t>(width) * height);
   uint32_t table[256];
   build_argb_table(dac, table);
@@ -231,6 +231,7 @@ class WebBackend final : public Backend {
         apply_show_command(command);
         draw_page(video_memory, dac_table);
         break;
+      case ViewerAction::kFilter: viewer.filter = next_filter(viewer.filter); break;
       default:
         set_paused(false);  // a jump plays on
         apply_show_command(command);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/picture_filter.h"
+
 struct PlatformSettings {
   bool offline = false;             // MODE13_BACKEND=offline (or live)
   int32_t ticks_per_frame = 1;      // MODE13_TICKS_PER_FRAME (offline): ticks every frame costs
@@ -22,6 +24,7 @@ struct PlatformSettings {
   std::string screenshot_file;      // MODE13_SCREENSHOT (live): the window as PNG ...
   int64_t screenshot_at_tick = -1;  // MODE13_SCREENSHOT_AT_TICK: ... when frame_counter reaches it
   bool fullscreen = false;          // MODE13_FULLSCREEN=1 (live): the window starts fullscreen
+  PictureFilter filter = PictureFilter::kSmooth;  // MODE13_FILTER: how the picture is drawn at the window's size
   int32_t refresh_hz = 0;           // MODE13_REFRESH (live, fullscreen): a display mode at this rate (0: the desktop's)
   bool inspector = false;           // MODE13_INSPECTOR=1: the inspector overlay shown from the start
   std::string key_script;           // MODE13_KEYS=TICK:KEY,...: viewer keys pressed at those ticks

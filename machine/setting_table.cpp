@@ -71,6 +71,12 @@ static bool read_sound_mode(const std::string& value, PlatformSettings& s) {
   return true;
 }
 
+static bool read_filter(const std::string& value, PlatformSettings& s) {
+  const std::optional<PictureFilter> filter = filter_from_name(value);
+  if (filter) s.filter = *filter;
+  return filter.has_value();
+}
+
 static constexpr int64_t kNoEnd = INT64_MAX / 2;
 static const char* const kSwitch = "0 or 1";
 
@@ -82,6 +88,10 @@ const SettingTableRow setting_table[] = {
      [](const std::string& v, PlatformSettings& s) { return read_whole(v, 1, 16, &s.window_scale); }},
     {"fullscreen", "MODE13_FULLSCREEN", "", kSwitch, "live: the window starts fullscreen",
      [](const std::string& v, PlatformSettings& s) { return read_switch(v, &s.fullscreen); }},
+    {"filter", "MODE13_FILTER", "smooth|sharp|crt", "smooth, sharp or crt",
+     "live: how the picture is drawn at the window's size: smooth (each pixel the average of what it covers), sharp "
+     "(nearest pixels), crt (a VGA tube's 400 scanlines); F cycles them",
+     read_filter},
     {"refresh", "MODE13_REFRESH", "HZ", "a whole number from 0 to 500",
      "live, fullscreen: a display mode refreshing at HZ or twice or three times that, where the display lists one "
      "(70: one picture each refresh)",

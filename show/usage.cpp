@@ -23,7 +23,8 @@ std::string usage_text() {
          "Keys: Esc ends the show; Alt+Enter fullscreen; F12 saves the picture as PNG;\n"
          "Space or P pause; Right one tick while paused; PageDown, PageUp the next, the\n"
          "previous effect; 1..9, 0 effects 1 to 10; Shift+1..Shift+6 effects 11 to 16;\n"
-         "Home the show from its start; Tab the inspector; M mute; + and - louder, quieter.\n";
+         "Home the show from its start; Tab the inspector; M mute; + and - louder, quieter;\n"
+         "F the next picture filter.\n";
 }
 
 std::string version_line() { return std::string("mode13 ") + MODE13_VERSION + "\n"; }

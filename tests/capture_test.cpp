@@ -363,14 +363,15 @@ std::string decoded_rgb(const std::string& input) {
   return output_of("ffmpeg -v error -i '" + input + "' -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -");
 }
 
-// Every 320x200 RGB frame with each pixel made an n x n block.
-std::string blown_up(const std::string& frames, int n) {
+// Every 320x200 RGB frame with each pixel made an n x m block (m = n unless given).
+std::string blown_up(const std::string& frames, int n, int m = 0) {
+  m = m > 0 ? m : n;
   const size_t frame_bytes = 320 * 200 * 3;
   std::string out;
-  out.reserve(frames.size() * n * n);
+  out.reserve(frames.size() * n * m);
   for (size_t at = 0; at + frame_bytes <= frames.size(); at += frame_bytes)
-    for (int y = 0; y < 200 * n; ++y)
-      for (int x = 0; x < 320 * n; ++x) out.append(frames, at + ((y / n) * 320 + x / n) * 3, 3);
+    for (int y = 0; y < 200 * m; ++y)
+      for (int x = 0; x < 320 * n; ++x) out.append(frames, at + ((y / m) * 320 + x / n) * 3, 3);
   return out;
 }
 
@@ -410,6 +411,41 @@ TEST(Capture, OriginalPixelsInTheVideo) {
       difference += std::abs(static_cast<unsigned char>(decoded[i]) - static_cast<unsigned char>(expected[i]));
     EXPECT_LT(difference / static_cast<double>(decoded.size()), 4.0) << c.args;
   }
+}
+
+// --filter draws the video with the window's scaler: sharp at 1600x1200 makes every
+// rendered pixel one 5x6 block, bit for bit in a lossless video; crt draws 400 scanlines
+// there, each page row's first line brighter than its second, about as bright in all.
+TEST(Capture, FiltersDrawTheVideoAsTheWindowDoes) {
+  const std::string dir = capture_dir("capture_filters");
+  const std::string range = "--from 12 --to 12.05 --lossless --size 1600x1200";
+  ASSERT_EQ(capture(dir, "--from 12 --to 12.05 --frames frames data"), 0) << read_text(dir + "/capture.err");
+  const std::string frames = decoded_rgb(dir + "/frames/frame%06d.png");
+  ASSERT_EQ(capture(dir, range + " --filter sharp data sharp.mkv"), 0) << read_text(dir + "/capture.err");
+  EXPECT_TRUE(decoded_rgb(dir + "/sharp.mkv") == blown_up(frames, 5, 6));
+
+  ASSERT_EQ(capture(dir, range + " --filter crt data crt.mkv"), 0) << read_text(dir + "/capture.err");
+  const std::string crt = decoded_rgb(dir + "/crt.mkv");
+  const std::string blocks = blown_up(frames, 5, 6);
+  ASSERT_EQ(crt.size(), blocks.size());
+  const auto row_light = [](const std::string& rgb, size_t row) {
+    double sum = 0;
+    for (size_t i = row * 1600 * 3; i < (row + 1) * 1600 * 3; ++i) sum += static_cast<unsigned char>(rgb[i]);
+    return sum;
+  };
+  int brighter_first = 0, lit_rows = 0;
+  double crt_light = 0, sharp_light = 0;
+  for (size_t row = 0; row < 200; ++row) {  // the first frame's page rows
+    const double first = row_light(crt, 6 * row + 1), second = row_light(crt, 6 * row + 4);
+    if (first + second < 1600 * 3 * 8) continue;  // nearly black: nothing to tell
+    ++lit_rows;
+    brighter_first += first > second;
+    for (size_t line = 6 * row; line < 6 * row + 6; ++line)
+      crt_light += row_light(crt, line), sharp_light += row_light(blocks, line);
+  }
+  ASSERT_GT(lit_rows, 100);
+  EXPECT_EQ(brighter_first, lit_rows) << "each page row's first scanline the brighter";
+  EXPECT_NEAR(crt_light / sharp_light, 1.0, 0.1) << "the light kept";
 }
 
 }  // namespace

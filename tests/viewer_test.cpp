@@ -120,7 +120,7 @@ TEST(Viewer, KeyScriptNamesAndErrors) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "mode13: MODE13_KEYS: \"x\" is not TICK:KEY "
-            "(keys: Space P Right PageDown PageUp Home 1..9 0 Shift+1..Shift+6 Tab M + -)\n");
+            "(keys: Space P Right PageDown PageUp Home 1..9 0 Shift+1..Shift+6 Tab M + - F)\n");
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ std::string viewer_note(ViewerAction action, const ViewerState& state) {
   switch (action) {
     case ViewerAction::kPause: return state.paused ? "paused" : "playing";
     case ViewerAction::kMute: return state.muted ? "muted" : "unmuted";
+    case ViewerAction::kFilter: return std::string("filter ") + filter_name(state.filter);
     case ViewerAction::kLouder:
     case ViewerAction::kQuieter:
       return formatted("volume %d%%%s", state.volume_percent, state.muted ? " (muted)" : "");

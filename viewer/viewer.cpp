@@ -34,6 +34,7 @@ ViewerCommand viewer_command_from_name(const std::string& name) {
   if (n == "home") return {ViewerAction::kEffect, 1};
   if (n == "tab") return {ViewerAction::kInspector, 0};
   if (n == "m") return {ViewerAction::kMute, 0};
+  if (n == "f") return {ViewerAction::kFilter, 0};
   if (n == "+" || n == "plus") return {ViewerAction::kLouder, 0};
   if (n == "-" || n == "minus") return {ViewerAction::kQuieter, 0};
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return {ViewerAction::kEffect, n[0] == '0' ? 10 : n[0] - '0'};
@@ -109,8 +110,8 @@ void reset_viewer() {
   const std::string& script = platform_settings().key_script;
   if (!script.empty() && !parse_key_script(script, &key_script, &key_script_error))
     key_script_error = "MODE13_KEYS: " + key_script_error +
-                       " (keys: Space P Right PageDown PageUp Home 1..9 0 Shift+1..Shift+6 Tab M + -)";
-  viewer_state() = ViewerState{false, platform_settings().muted, platform_settings().volume_percent};
+                       " (keys: Space P Right PageDown PageUp Home 1..9 0 Shift+1..Shift+6 Tab M + - F)";
+  viewer_state() = ViewerState{false, platform_settings().muted, platform_settings().volume_percent, platform_settings().filter};
 }
 
 const std::string& viewer_key_script_error() { return key_script_error; }

@@ -1,15 +1,17 @@
 #pragma once
 // The viewer's controls over the running show, beyond the keys the show itself reads:
-// pause and step, jumps between effects, the inspector overlay, the volume. They come
+// pause and step, jumps between effects, the inspector overlay, the volume, the picture's
+// filter. They come
 // from keys in the window or from the MODE13_KEYS script, and act only while the show's
 // effects run. The show takes the jumps; the backends do the rest.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "machine/picture_filter.h"
 #include "viewer/inspector_view.h"
 
-enum class ViewerAction { kNone, kPause, kStep, kNextEffect, kPreviousEffect, kEffect, kInspector, kMute, kLouder, kQuieter };
+enum class ViewerAction { kNone, kPause, kStep, kNextEffect, kPreviousEffect, kEffect, kInspector, kMute, kLouder, kQuieter, kFilter };
 
 struct ViewerCommand {
   ViewerAction action = ViewerAction::kNone;
@@ -70,5 +72,6 @@ struct ViewerState {
   bool paused = false;
   bool muted = false;
   int32_t volume_percent = 100;
+  PictureFilter filter = PictureFilter::kSmooth;  // F: the next
 };
 ViewerState& viewer_state();

@@ -48,7 +48,7 @@
 
   // Keys by the names the viewer's key script uses; the show takes Escape and any other.
   const keyNames = { Escape: "Escape", Space: "Space", KeyP: "P", ArrowRight: "Right", PageDown: "PageDown",
-    PageUp: "PageUp", Home: "Home", Tab: "Tab", KeyM: "M", Equal: "+", NumpadAdd: "+", Minus: "-",
+    PageUp: "PageUp", Home: "Home", Tab: "Tab", KeyM: "M", KeyF: "F", Equal: "+", NumpadAdd: "+", Minus: "-",
     NumpadSubtract: "-" };
   addEventListener("keydown", (e) => {
     if (e.ctrlKey || e.altKey || e.metaKey) return;  // the browser's own
@@ -228,19 +228,21 @@
 
   // The address: ?offline, and the settings the offline show reads (their values are
   // checked by the show's own readers once it is loaded).
+  // ?filter= in either mode (smooth, sharp or crt; F cycles them).
   const offlineSettings = ["ticks_per_frame", "esc_at_tick", "keys"];
+  const pageSettings = ["filter"];
   function addressProblem() {
     for (const [name, value] of query) {
-      if (name !== "offline" && !offlineSettings.includes(name))
-        return `the address's ${name} is not one the page reads (offline, ${offlineSettings.join(", ")})`;
+      if (name !== "offline" && !offlineSettings.includes(name) && !pageSettings.includes(name))
+        return `the address's ${name} is not one the page reads (offline, ${offlineSettings.concat(pageSettings).join(", ")})`;
       if (query.getAll(name).length > 1) return `the address gives ${name} more than once`;
       if (name === "offline" && value) return `the address's offline=${value}: offline takes no value`;
-      if (name !== "offline" && !offline) return `the address's ${name}= needs ?offline`;
+      if (offlineSettings.includes(name) && !offline) return `the address's ${name}= needs ?offline`;
     }
     return "";
   }
   function settingProblem() {
-    for (const name of offlineSettings) {
+    for (const name of offlineSettings.concat(pageSettings)) {
       if (!query.has(name)) continue;
       const value = query.get(name);
       const refusal = Module.ccall("mode13_setting_refusal", "string", ["string", "string"], [name.replace(/_/g, "-"), value]);
@@ -307,6 +309,8 @@
   // The data set goes into /data before the show starts.
   function loadData() {
     Module.ENV.MODE13_DATA = "/data";
+    for (const name of pageSettings)
+      if (query.has(name)) Module.ENV["MODE13_" + name.toUpperCase()] = query.get(name);
     if (offline) {
       Module.ENV.MODE13_BACKEND = "offline";
       for (const name of offlineSettings)

@@ -2,6 +2,7 @@
 // picture alone, the viewer's keys leave a short note in the window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,53 @@ TEST(WindowShots, MuteAndVolumeLeaveANote) {
                       static_cast<int32_t>(note.size())),
               note);
   }
+}
+
+// The window draws the picture with the filter asked for: sharp at 1600x1200 makes every
+// page pixel one solid 5x6 block; F then goes on to crt, whose page rows each show a
+// brighter scanline over a darker one.
+TEST(WindowShots, FiltersInTheWindowAndFCyclesThem) {
+  const std::string dir = fresh_show_dir("shots_filters");
+  const std::vector<std::string> window = {"MODE13_START_EFFECT=9", "MODE13_FILTER=sharp", "MODE13_WINDOW_SIZE=1600x1200",
+                                           "MODE13_SCREENSHOT=shot.png", "MODE13_ESC_AT_TICK=320"};
+  const auto with = [](std::vector<std::string> env, const std::vector<std::string>& more) {
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+  };
+  const auto light = [](const Picture& p, int32_t y) {
+    int64_t sum = 0;
+    for (int32_t i = y * p.width * 3; i < (y + 1) * p.width * 3; ++i) sum += p.rgb[static_cast<size_t>(i)];
+    return sum;
+  };
+
+  RunResult sharp = run_in_window(dir, {"a", "b"}, with(window, {"MODE13_SCREENSHOT_AT_TICK=100"}), "");
+  ASSERT_EQ(sharp.status, 0) << sharp.err;
+  Picture blocks;
+  ASSERT_TRUE(read_png(dir + "/shot.png", &blocks));
+  ASSERT_EQ(blocks.width, 1600);
+  ASSERT_EQ(blocks.height, 1200);
+  int32_t uneven = 0;
+  for (int32_t y = 0; y < 1200; ++y)
+    for (int32_t x = 0; x < 1600; ++x)
+      for (int32_t c = 0; c < 3; ++c)
+        uneven += blocks.rgb[static_cast<size_t>((y * 1600 + x) * 3 + c)] !=
+                  blocks.rgb[static_cast<size_t>(((y / 6 * 6) * 1600 + x / 5 * 5) * 3 + c)];
+  EXPECT_EQ(uneven, 0) << "bytes unlike their block's first";
+
+  std::filesystem::remove(dir + "/shot.png");
+  RunResult crt = run_in_window(dir, {"a", "b"}, with(window, {"MODE13_SCREENSHOT_AT_TICK=300", "MODE13_KEYS=60:F"}), "");
+  ASSERT_EQ(crt.status, 0) << crt.err;
+  Picture lines;
+  ASSERT_TRUE(read_png(dir + "/shot.png", &lines));
+  int32_t lit = 0, brighter_first = 0;
+  for (int32_t row = 0; row < 200; ++row) {
+    const int64_t first = light(lines, 6 * row + 1), second = light(lines, 6 * row + 4);
+    if (first + second < 1600 * 3 * 8) continue;
+    ++lit;
+    brighter_first += first > second;
+  }
+  EXPECT_GT(lit, 100);
+  EXPECT_EQ(brighter_first, lit) << "F from sharp gives crt: each page row's first scanline the brighter";
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ const cases = [
     expect: literal("the address's ticks_per_frame=0 is refused: expected a whole number from 1 to 1000") },
   { what: "an offline setting without ?offline", query: "?esc_at_tick=10", expect: literal("the address's esc_at_tick= needs ?offline") },
   { what: "a misspelt ?offline", query: "?ofline",
-    expect: literal("the address's ofline is not one the page reads (offline, ticks_per_frame, esc_at_tick, keys)") },
+    expect: literal("the address's ofline is not one the page reads (offline, ticks_per_frame, esc_at_tick, keys, filter)") },
+  { what: "a filter the page does not have", query: "?filter=blur",
+    expect: literal("the address's filter=blur is refused: expected smooth, sharp or crt") },
 ];
 
 // What the page shows where "loading…" was, and whether the show started.

@@ -38,6 +38,8 @@ static int32_t whole_multiple(int32_t width, int32_t height) {
   return n >= 1 && width == n * kScreenWidth && height == n * kScreenHeight ? n : 0;
 }
 
+static bool own_scaling(const CaptureOptions& o) { return o.inspector || o.filter != PictureFilter::kSmooth; }
+
 std::string vga_scale_filter(int32_t width, int32_t height) {
   auto n = [](int32_t v) { return std::to_string(v); };
   if (const int32_t times = whole_multiple(width, height)) {
@@ -109,7 +111,7 @@ struct Session {
   std::vector<uint8_t> held;  // the picture on the screen, as RGB
   // A study video's: the overlay's view of that moment, and the frame made of both once
   // a frame is written.
-  std::unique_ptr<InspectorFrame> inspector;
+  std::unique_ptr<InspectorFrame> drawn_frame;  // a frame drawn here at the video's size (own_scaling)
   std::vector<uint8_t> held_page;    // the indexed page and its colours, for the scaling
   uint32_t held_colours[256] = {};
   InspectorView held_view;
@@ -158,11 +160,11 @@ void write_audio_until(int64_t sample_end) {
 void write_frame() {
   Session& s = *session;
   if (video_mode(s.options)) {
-    if (s.inspector && !s.composed) {
-      s.inspector->compose(s.held_page.data(), s.held_colours, s.held_overlay ? &s.held_view : nullptr);
+    if (s.drawn_frame && !s.composed) {
+      s.drawn_frame->compose(s.held_page.data(), s.held_colours, s.held_overlay ? &s.held_view : nullptr);
       s.composed = true;
     }
-    const std::vector<uint8_t>& frame = s.inspector ? s.inspector->frame() : s.held;
+    const std::vector<uint8_t>& frame = s.drawn_frame ? s.drawn_frame->frame() : s.held;
     if (std::fwrite(frame.data(), 1, frame.size(), s.encoder.input) != frame.size())
       s.failure = "the encoder stopped (FFmpeg failed)";
   } else {
@@ -192,7 +194,7 @@ void emit_frames_until(int64_t frame_end) {
 
 void hold_screen(const uint8_t* video, const uint8_t* dac) {
   Session& s = *session;
-  if (!s.inspector) {
+  if (!s.drawn_frame) {
     indexed_to_rgb(video, dac, s.held.data(), kScreenBytes);
     return;
   }
@@ -393,7 +395,9 @@ int run_capture(const CaptureOptions& options) {
   s.options.progress = options.progress && ::isatty(STDERR_FILENO);
   if (!video_mode(options)) s.options.frames_dir = fs::absolute(options.frames_dir).string();
   s.held.resize(kFrameBytes);
-  if (options.inspector) s.inspector = std::make_unique<InspectorFrame>(options.width, options.height);
+  // The inspector, and the filters other than the smooth one FFmpeg makes, are drawn here
+  // at the video's size by the window's own scaler.
+  if (own_scaling(options)) s.drawn_frame = std::make_unique<InspectorFrame>(options.width, options.height, options.filter);
   s.first_frame = static_cast<int64_t>(std::ceil(options.from_seconds / kVgaTickRate.period()));
   if (options.to_seconds >= 0) s.end_frame = static_cast<int64_t>(std::ceil(options.to_seconds / kVgaTickRate.period()));
   if (video_mode(options)) {
@@ -420,7 +424,7 @@ int run_capture(const CaptureOptions& options) {
   if (video_mode(options)) {
     // A study video comes at its output size, scaled and overlaid here.
     char size[32];
-    if (options.inspector) {
+    if (own_scaling(options)) {
       std::snprintf(size, sizeof size, "%dx%d", options.width, options.height);
     } else {
       std::snprintf(size, sizeof size, "%dx%d", kScreenWidth, kScreenHeight);
@@ -428,7 +432,7 @@ int run_capture(const CaptureOptions& options) {
     std::vector<std::string> command = {
         find_on_path("ffmpeg"), "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "rgb24",
         "-video_size", size, "-framerate", "125875/1796", "-i", "-", "-vf",
-        options.inspector ? "setsar=1" : vga_scale_filter(options.width, options.height),
+        own_scaling(options) ? "setsar=1" : vga_scale_filter(options.width, options.height),
         "-c:v", options.lossless ? "libx264rgb" : "libx264"};
     const std::vector<std::string> encoder = x264_settings(options.preset);
     command.insert(command.end(), encoder.begin(), encoder.end());

@@ -3,6 +3,8 @@
 // music rendered in lockstep, into a video file or PNG frames and a WAV file.
 #include <cstdint>
 #include <string>
+
+#include "machine/picture_filter.h"
 #include <vector>
 
 struct CaptureOptions {
@@ -20,6 +22,7 @@ struct CaptureOptions {
   std::string preset;           // x264 preset; "": the capture's own (x264_settings)
   bool progress = true;
   bool inspector = false;       // the inspector overlay drawn into the video
+  PictureFilter filter = PictureFilter::kSmooth;  // how the picture is drawn at the video's size
   bool lossless = false;        // RGB H.264 at -qp 0: the decoded frames are the rendered ones
   bool force = false;           // an existing output file (or a non-empty --frames folder) is replaced
 };

@@ -90,6 +90,8 @@ const char* capture_usage() {
          "  --lossless                       lossless RGB H.264 (libx264rgb) for archiving, 320x200\n"
          "                                   unless --size says otherwise\n"
          "  --force                          replace an existing output file or fill a non-empty --frames folder\n"
+         "  --filter NAME                    how the picture is drawn at the video's size, as in the\n"
+         "                                   window: smooth (default), sharp (nearest pixels), crt (scanlines)\n"
          "  --inspector                      the inspector overlay drawn into the video\n"
          "  --no-progress                    no progress bar\n"
          "  --list-effects                   the effects, their song positions and start times\n"
@@ -114,7 +116,7 @@ ParsedCommandLine parse_capture_command_line(int argc, char** argv) {
     const std::string a = argv[i];
     const bool takes_value = a == "--from-effect" || a == "--to-effect" || a == "--from" || a == "--to" ||
                              a == "--frames" || a == "--ticks-per-frame" || a == "--size" || a == "--quality" ||
-                             a == "--preset";
+                             a == "--preset" || a == "--filter";
     if (takes_value && i + 1 >= argc) return refuse(a + " needs a value (see --help)");
     const std::string v = takes_value ? argv[++i] : "";
     if (a == "--from-effect" || a == "--to-effect") {
@@ -139,6 +141,10 @@ ParsedCommandLine parse_capture_command_line(int argc, char** argv) {
     } else if (a == "--preset") {
       if (!is_x264_preset(v)) return refuse("--preset " + v + " is not an x264 preset: " + preset_list());
       o.preset = v;
+    } else if (a == "--filter") {
+      const std::optional<PictureFilter> filter = filter_from_name(v);
+      if (!filter) return refuse("--filter " + v + " is not a filter: smooth, sharp or crt");
+      o.filter = *filter;
     } else if (a == "--lossless") {
       o.lossless = true;
     } else if (a == "--force") {

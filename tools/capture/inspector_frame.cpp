@@ -4,13 +4,13 @@
 
 #include "output/vga_fit.h"
 
-InspectorFrame::InspectorFrame(int32_t width, int32_t height)
+InspectorFrame::InspectorFrame(int32_t width, int32_t height, PictureFilter filter)
     : width_(width), height_(height), overlay_(static_cast<size_t>(width) * height),
       frame_(static_cast<size_t>(width) * height * 3) {
   const VgaFit fit = fit_vga_picture(width, height);
   x_ = fit.x;
   y_ = fit.y;
-  scaler_.resize(fit.width, fit.height);
+  scaler_.resize(fit.width, fit.height, filter);
   picture_.resize(static_cast<size_t>(fit.width) * fit.height);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A study video's frame: the page scaled into the output frame as the window scales it
-// (its 4:3 place, black bars), with the inspector overlay drawn over it at the output size.
+// A video frame drawn here: the page scaled into the output frame as the window scales it
+// (its 4:3 place, black bars, its filter), with the inspector overlay drawn over it at the
+// output size where the study video asks for it.
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 class InspectorFrame {
  public:
-  InspectorFrame(int32_t width, int32_t height);
+  InspectorFrame(int32_t width, int32_t height, PictureFilter filter = PictureFilter::kSmooth);
   // `page` through the colour table `argb`; the frame is width x height RGB. No view, no
   // overlay (the viewer's Tab can hide it).
   void compose(const uint8_t* page, const uint32_t* argb, const InspectorView* view);
