@@ -197,7 +197,8 @@ TEST(LiveWindow, FlashesGoToTheDisplayAsTheirRowsAreHeard) {
   const RunResult live = run_in_window(
       dir, {"a", "b"}, {"MODE13_START_EFFECT=9", "MODE13_ESC_AT_TICK=1500", "MODE13_RECORD=record.txt"}, "");
   ASSERT_EQ(live.status, 0) << live.err;
-  std::vector<double> late = flash_lateness_ms(read_text(dir + "/record.txt"), 44100);
+  std::vector<double> late;
+  for (const LoggedFlash& f : flash_lateness_ms(read_text(dir + "/record.txt"), 44100)) late.push_back(f.ms);
   ASSERT_GE(late.size(), 10u);
   std::nth_element(late.begin(), late.begin() + late.size() / 2, late.end());
   EXPECT_LE(std::abs(late[late.size() / 2]), 1000.0 / 70.086) << "median ms after the row";

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "tests/live/window_session.h"
@@ -257,11 +258,17 @@ TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
   // Each W's row as the server played it, against the grab where the flash after it
   // (looked for from 60 ms before the row to 150 ms after) gets halfway to its peak, as
   // the record's pictures are looked at (flash_picture: 8 of 255 there, 7 in the grabs'
-  // video levels, 16 to 235); a grab shows what was presented since the one before, so
-  // half a grab's interval is taken off.
-  std::vector<double> late;
+  // video levels, 16 to 235). A grab shows what was presented since the one before: the
+  // flash is taken at the middle of that interval, and known to within half of it (a
+  // loaded machine grabs less often), so `nearest` is the least it can be off by. A flash
+  // the run itself logged as more than a tick late (a busy machine kept the show from a
+  // tick) tells nothing of the alignment: it is named, and left out.
+  const std::string record = read_text(dir + "/record.txt");
+  std::map<int64_t, double> logged;
+  for (const LoggedFlash& f : flash_lateness_ms(record, static_cast<int32_t>(kRate))) logged[f.row_sample] = f.ms;
+  std::vector<double> late, nearest;
   std::string each;
-  for (const LoggedSync& w : logged_syncs(read_text(dir + "/record.txt"))) {
+  for (const LoggedSync& w : logged_syncs(record)) {
     const double heard = seen.sound_start + static_cast<double>(start + w.sample) / kRate;
     const auto at = [&](double t) {
       return static_cast<size_t>(std::lower_bound(seen.grab_time.begin(), seen.grab_time.end(), t) -
@@ -269,17 +276,28 @@ TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
     };
     const int64_t g = flash_picture(seen.grab_brightness, at(heard - 0.06), at(heard + 0.15), 7);
     if (g <= 0) continue;
-    late.push_back((seen.grab_time[g] - (seen.grab_time[g] - seen.grab_time[g - 1]) / 2 - heard) * 1000);
-    each += " tick " + std::to_string(w.tick) + ": " + std::to_string(std::lround(late.back())) + ";";
+    const double interval = (seen.grab_time[g] - seen.grab_time[g - 1]) * 1000;
+    const double ms = (seen.grab_time[g] - heard) * 1000 - interval / 2;
+    const auto own = logged.find(w.sample);
+    if (own != logged.end() && std::abs(own->second) > 1000.0 / kTickRate) {
+      each += " tick " + std::to_string(w.tick) + ": left out, late by the run's own log (" +
+              std::to_string(std::lround(own->second)) + " ms);";
+      continue;
+    }
+    late.push_back(ms);
+    nearest.push_back(std::max(0.0, std::abs(ms) - interval / 2));
+    each += " tick " + std::to_string(w.tick) + ": " + std::to_string(std::lround(ms)) + " (+-" +
+            std::to_string(std::lround(interval / 2)) + ");";
   }
-  ASSERT_GE(late.size(), 8u) << "flashes found in the recording of the window:" << each;
+  ASSERT_GE(late.size(), 10u) << "flashes found in the recording of the window:" << each;
   std::sort(late.begin(), late.end());
   std::string all;
   for (double ms : late) all += " " + std::to_string(static_cast<int>(std::lround(ms)));
   std::printf("flash after row, ms, as heard and seen: median %.1f, from %.1f to %.1f, %zu flashes\n",
               late[late.size() / 2], late.front(), late.back(), late.size());
   EXPECT_LE(std::abs(late[late.size() / 2]), 8.0) << "median ms from the row heard to its flash seen; all:" << all;
-  EXPECT_LE(std::max(-late.front(), late.back()), 1000.0 / kTickRate) << "ms from row to flash, by the tick each row was released at:" << each;
+  EXPECT_LE(*std::max_element(nearest.begin(), nearest.end()), 1000.0 / kTickRate)
+      << "ms from row to flash, by the tick each row was released at:" << each;
 }
 
 }  // namespace

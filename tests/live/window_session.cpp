@@ -98,7 +98,7 @@ int64_t median_ticks_late(const std::vector<LoggedSync>& live, const std::vector
   return late[late.size() / 2];
 }
 
-std::vector<double> flash_lateness_ms(const std::string& record, int32_t rate) {
+std::vector<LoggedFlash> flash_lateness_ms(const std::string& record, int32_t rate) {
   std::istringstream lines(record);
   struct Picture {
     double brightness;
@@ -122,11 +122,11 @@ std::vector<double> flash_lateness_ms(const std::string& record, int32_t rate) {
   }
   std::vector<double> all;
   for (const Picture& p : pictures) all.push_back(p.brightness);
-  std::vector<double> lateness;
+  std::vector<LoggedFlash> lateness;
   for (const auto& [row_sample, before] : syncs) {
     const int64_t flash = flash_picture(all, before == 0 ? 0 : before - 1, before + 8, 8);
     if (flash >= 0 && pictures[flash].shown_at >= 0)
-      lateness.push_back(static_cast<double>(pictures[flash].shown_at - row_sample) * 1000.0 / rate);
+      lateness.push_back({row_sample, static_cast<double>(pictures[flash].shown_at - row_sample) * 1000.0 / rate});
   }
   return lateness;
 }

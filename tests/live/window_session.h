@@ -52,7 +52,11 @@ int64_t median_ticks_late(const std::vector<LoggedSync>& live, const std::vector
 // flash (flash_picture: at least 8 of 255 brighter, counted where it gets halfway): how
 // many milliseconds after the W's row was heard that picture went to the display
 // (negative: before), by the heard sample the run logged as it showed the picture.
-std::vector<double> flash_lateness_ms(const std::string& record, int32_t rate);
+struct LoggedFlash {
+  int64_t row_sample;  // the W's row's first sample
+  double ms;           // how late its flash went to the display, by the run's own log
+};
+std::vector<LoggedFlash> flash_lateness_ms(const std::string& record, int32_t rate);
 
 // The `count` characters of a line of text drawn from (x, y) in cells `cell_width` wide,
 // the console font's glyphs scaled by `scale`: each read back as the printable
