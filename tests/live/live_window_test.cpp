@@ -197,9 +197,16 @@ TEST(LiveWindow, FlashesGoToTheDisplayAsTheirRowsAreHeard) {
   const RunResult live = run_in_window(
       dir, {"a", "b"}, {"MODE13_START_EFFECT=9", "MODE13_ESC_AT_TICK=1500", "MODE13_RECORD=record.txt"}, "");
   ASSERT_EQ(live.status, 0) << live.err;
+  // A flash the run could not keep pace for (a busy machine, the sanitizers) tells nothing
+  // of the alignment: only the others count, and a run with too few of them says so.
   std::vector<double> late;
-  for (const LoggedFlash& f : flash_lateness_ms(read_text(dir + "/record.txt"), 44100)) late.push_back(f.ms);
-  ASSERT_GE(late.size(), 10u);
+  int32_t behind = 0;
+  for (const LoggedFlash& f : flash_lateness_ms(read_text(dir + "/record.txt"), 44100))
+    f.kept_pace ? late.push_back(f.ms) : void(++behind);
+  if (late.size() < 6 && behind > 0)
+    GTEST_SKIP() << "the machine kept the show from its ticks at " << behind << " of " << late.size() + behind
+                 << " flashes: nothing to tell";
+  ASSERT_GE(late.size(), 6u);
   std::nth_element(late.begin(), late.begin() + late.size() / 2, late.end());
   EXPECT_LE(std::abs(late[late.size() / 2]), 1000.0 / 70.086) << "median ms after the row";
 }

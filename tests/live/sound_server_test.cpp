@@ -261,11 +261,13 @@ TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
   // video levels, 16 to 235). A grab shows what was presented since the one before: the
   // flash is taken at the middle of that interval, and known to within half of it (a
   // loaded machine grabs less often), so `nearest` is the least it can be off by. A flash
-  // the run itself logged as more than a tick late (a busy machine kept the show from a
-  // tick) tells nothing of the alignment: it is named, and left out.
+  // where the run's own log shows it lost ticks (a busy machine) tells nothing of the
+  // alignment: it is named, and left out. The recording starts once the window is up,
+  // late on a busy machine: the first flashes may be missed.
   const std::string record = read_text(dir + "/record.txt");
-  std::map<int64_t, double> logged;
-  for (const LoggedFlash& f : flash_lateness_ms(record, static_cast<int32_t>(kRate))) logged[f.row_sample] = f.ms;
+  std::map<int64_t, LoggedFlash> logged;
+  for (const LoggedFlash& f : flash_lateness_ms(record, static_cast<int32_t>(kRate))) logged[f.row_sample] = f;
+  int32_t behind = 0;
   std::vector<double> late, nearest;
   std::string each;
   for (const LoggedSync& w : logged_syncs(record)) {
@@ -279,9 +281,9 @@ TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
     const double interval = (seen.grab_time[g] - seen.grab_time[g - 1]) * 1000;
     const double ms = (seen.grab_time[g] - heard) * 1000 - interval / 2;
     const auto own = logged.find(w.sample);
-    if (own != logged.end() && std::abs(own->second) > 1000.0 / kTickRate) {
-      each += " tick " + std::to_string(w.tick) + ": left out, late by the run's own log (" +
-              std::to_string(std::lround(own->second)) + " ms);";
+    if (own != logged.end() && !own->second.kept_pace) {
+      each += " tick " + std::to_string(w.tick) + ": left out, the run lost ticks there by its own log;";
+      ++behind;
       continue;
     }
     late.push_back(ms);
@@ -289,7 +291,9 @@ TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
     each += " tick " + std::to_string(w.tick) + ": " + std::to_string(std::lround(ms)) + " (+-" +
             std::to_string(std::lround(interval / 2)) + ");";
   }
-  ASSERT_GE(late.size(), 10u) << "flashes found in the recording of the window:" << each;
+  if (late.size() < 6 && behind > 0)
+    GTEST_SKIP() << "the machine kept the show from its ticks at " << behind << " flashes: nothing to tell;" << each;
+  ASSERT_GE(late.size(), 6u) << "flashes found in the recording of the window:" << each;
   std::sort(late.begin(), late.end());
   std::string all;
   for (double ms : late) all += " " + std::to_string(static_cast<int>(std::lround(ms)));

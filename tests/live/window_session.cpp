@@ -102,11 +102,12 @@ std::vector<LoggedFlash> flash_lateness_ms(const std::string& record, int32_t ra
   std::istringstream lines(record);
   struct Picture {
     double brightness;
-    int64_t shown_at;
+    int64_t tick, shown_at;
   };
   std::vector<Picture> pictures;
   std::vector<std::pair<int64_t, size_t>> syncs;  // row sample, pictures before it
   double brightness = -1;
+  int64_t picture_tick = 0;
   for (std::string line; std::getline(lines, line);) {
     int value = 0, position = 0, row = 0;
     long long tick = 0, sample = 0;
@@ -116,17 +117,21 @@ std::vector<LoggedFlash> flash_lateness_ms(const std::string& record, int32_t ra
                     &tick, &sample) == 5)
       syncs.emplace_back(sample, pictures.size());
     else if (std::sscanf(line.c_str(), "picture tick %lld brightness %lf colours %x", &tick, &b, &colours) == 3)
-      brightness = b;
+      brightness = b, picture_tick = tick;
     else if (std::sscanf(line.c_str(), "shown at sample %lld", &sample) == 1 && brightness >= 0)
-      pictures.push_back({brightness, sample});
+      pictures.push_back({brightness, picture_tick, sample});
   }
   std::vector<double> all;
   for (const Picture& p : pictures) all.push_back(p.brightness);
   std::vector<LoggedFlash> lateness;
   for (const auto& [row_sample, before] : syncs) {
     const int64_t flash = flash_picture(all, before == 0 ? 0 : before - 1, before + 8, 8);
-    if (flash >= 0 && pictures[flash].shown_at >= 0)
-      lateness.push_back({row_sample, static_cast<double>(pictures[flash].shown_at - row_sample) * 1000.0 / rate});
+    if (flash < 0 || pictures[flash].shown_at < 0) continue;
+    // Released after the picture before it, answered two ticks on at most (a palette
+    // change), shown at the tick after: later than that, the run lost ticks there.
+    const bool kept_pace = before == 0 || pictures[flash].tick - pictures[before - 1].tick <= 3;
+    lateness.push_back(
+        {row_sample, static_cast<double>(pictures[flash].shown_at - row_sample) * 1000.0 / rate, kept_pace});
   }
   return lateness;
 }

@@ -55,6 +55,7 @@ int64_t median_ticks_late(const std::vector<LoggedSync>& live, const std::vector
 struct LoggedFlash {
   int64_t row_sample;  // the W's row's first sample
   double ms;           // how late its flash went to the display, by the run's own log
+  bool kept_pace;      // false: the run lost ticks between the W's release and its flash
 };
 std::vector<LoggedFlash> flash_lateness_ms(const std::string& record, int32_t rate);
 
