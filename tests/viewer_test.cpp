@@ -59,8 +59,12 @@ TEST(Viewer, JumpPlaysOnAsALaunchAtThatEffect) {
       {"600:Shift+5", 15}, {"600:Shift+6", 16}, {"300:9,700:PageUp", 8},
   };
   for (const auto& c : cases) {
-    const std::vector<std::string> jumped =
-        after_last_start_of(offline_record(dir, {std::string("MODE13_KEYS=") + c.keys, "MODE13_ESC_AT_TICK=2200"}), c.effect);
+    // Each run plays on only as far as the comparison needs (500 ticks past the last key):
+    // under the sanitizers on a busy machine the whole table takes minutes.
+    const std::string keys = c.keys;
+    const long long last_key = std::stoll(keys.substr(keys.rfind(',') == std::string::npos ? 0 : keys.rfind(',') + 1));
+    const std::vector<std::string> jumped = after_last_start_of(
+        offline_record(dir, {"MODE13_KEYS=" + keys, "MODE13_ESC_AT_TICK=" + std::to_string(last_key + 550)}), c.effect);
     const std::vector<std::string> launched = after_last_start_of(
         offline_record(dir, {"MODE13_START_EFFECT=" + std::to_string(c.effect), "MODE13_ESC_AT_TICK=500"}), c.effect);
     ASSERT_GT(launched.size(), 100u) << c.keys;
