@@ -138,7 +138,7 @@ TEST(DataCheck, BrokenCopiesAreNamedWithWhatTheShowWouldDo) {
        "by 2 more than the one before"},
       {"no_palette", "kukka.pcx",
        [](const std::string& d) {
-         edit_file(d + "/kukka.pcx", [](std::vector<uint8_t>& b) { b.resize(b.size() - 769); });
+         edit_file(d + "/kukka.pcx", [](std::vector<uint8_t>& b) { b.erase(b.end() - 769, b.end()); });
        },
        "has no 256-colour palette at its end (byte 12, then 768 bytes); the show would take its last 768 bytes as the "
        "colours"},
