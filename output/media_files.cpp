@@ -68,10 +68,15 @@ bool WavWriter::close() {
   put_u32(file_, 36 + data_bytes);
   std::fseek(file_, 40, SEEK_SET);
   put_u32(file_, data_bytes);
-  const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  const int error = errno;
-  const bool closed = std::fclose(file_) == 0;
+  const bool closed = close_written_file(file_);
   file_ = nullptr;
+  return closed;
+}
+
+bool close_written_file(std::FILE* file) {
+  const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+  const int error = errno;
+  const bool closed = std::fclose(file) == 0;
   if (!written) errno = error;
   return written && closed;
 }

@@ -12,6 +12,10 @@ void indexed_to_rgb(const uint8_t* pixels, const uint8_t* dac, uint8_t* rgb, int
 // Writes an 8-bit RGB picture; false when the file cannot be written.
 bool write_png_rgb(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height);
 
+// Closes a file written with stdio: false when any of what was written, or the closing,
+// failed (errno then says why, the first failure's reason).
+bool close_written_file(std::FILE* file);
+
 // A file the run was asked to write that could not be: one line on standard error
 // ("mode13: cannot write WHAT PATH: REASON", `error` an errno), and the run's status
 // says so at its end (note_output_failed).

@@ -22,11 +22,9 @@ void open_show_record(const char* path) {
 
 void close_show_record() {
   if (!record_file) return;
-  const bool written = std::fflush(record_file) == 0 && std::ferror(record_file) == 0;
-  const int error = errno;
-  const bool closed = std::fclose(record_file) == 0;
+  const bool closed = close_written_file(record_file);
   record_file = nullptr;
-  if (!written || !closed) report_unwritable("the record", record_path, written ? errno : error);
+  if (!closed) report_unwritable("the record", record_path, errno);
 }
 
 bool show_record_open() { return record_file != nullptr; }
