@@ -308,7 +308,7 @@ class LiveBackend final : public Backend {
     const double hz = window_.refresh_hz();
     if (hz != schedule_hz_) {
       schedule_hz_ = hz;
-      schedule_ = make_present_schedule(hz, tick_period_ == kVgaTickRate.period() ? kVgaTickRate : kFallbackTickRate);
+      schedule_ = make_present_schedule(hz, tick_rate_of_period(tick_period_));
     }
     const int64_t tick = last_present_tick_;
     const bool goes = present_picture(schedule_, tick, previous_copy_tick_);

@@ -72,7 +72,7 @@ class OfflineBackend final : public Backend {
   }
 
   void start_ticks(double period, void (*callback)()) override {
-    rate_ = period == kVgaTickRate.period() ? kVgaTickRate : kFallbackTickRate;
+    rate_ = tick_rate_of_period(period);
     tick_callback_ = callback;
   }
   void stop_ticks() override { tick_callback_ = nullptr; }

@@ -12,6 +12,11 @@ struct TickRate {
 
 constexpr TickRate kVgaTickRate{800 * 449, 25175000};
 constexpr TickRate kFallbackTickRate{1, 70};
+
+// The exact rate of a tick `period` seconds long: the VGA's, else the timer's fallback.
+inline TickRate tick_rate_of_period(double period) {
+  return period == kVgaTickRate.period() ? kVgaTickRate : kFallbackTickRate;
+}
 // The vertical retrace (the status bit) lasts two of the 449 lines.
 constexpr double kRetraceFraction = 2.0 / 449.0;
 
