@@ -309,13 +309,9 @@
   // The data set goes into /data before the show starts.
   function loadData() {
     Module.ENV.MODE13_DATA = "/data";
-    for (const name of pageSettings)
+    if (offline) Module.ENV.MODE13_BACKEND = "offline";
+    for (const name of offline ? pageSettings.concat(offlineSettings) : pageSettings)
       if (query.has(name)) Module.ENV["MODE13_" + name.toUpperCase()] = query.get(name);
-    if (offline) {
-      Module.ENV.MODE13_BACKEND = "offline";
-      for (const name of offlineSettings)
-        if (query.has(name)) Module.ENV["MODE13_" + name.toUpperCase()] = query.get(name);
-    }
     Module.addRunDependency("data");
     siteChecked.then(({ data }) => {
       Module.FS.mkdir("/data");
