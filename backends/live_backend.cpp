@@ -169,6 +169,8 @@ class LiveBackend final : public Backend {
     if (settings_.esc_at_tick >= 0 && !esc_sent_ && frame_counter.load() >= settings_.esc_at_tick)
       esc_sent_ = deliver_scancode(1);
     press_scripted_keys(frame_counter.load(), [](const ViewerCommand& c) { live_instance->press(c); });
+    if (const std::string message = take_viewer_message(); !message.empty())
+      window_.show_note(message, kMessageMilliseconds);
     blink_cursor();
     update_title();
     window_.hide_idle_pointer();

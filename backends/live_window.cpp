@@ -250,9 +250,9 @@ bool LiveWindow::use_fullscreen_refresh(int32_t hz) {
   return false;
 }
 
-void LiveWindow::show_note(const std::string& text) {
+void LiveWindow::show_note(const std::string& text, uint64_t milliseconds) {
   note_ = text;
-  note_until_ = SDL_GetTicks64() + kNoteMilliseconds;
+  note_until_ = SDL_GetTicks64() + milliseconds;
 }
 
 void LiveWindow::pointer_moved() {

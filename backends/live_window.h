@@ -10,6 +10,7 @@
 
 #include "machine/screen_size.h"
 #include "output/vga_scaler.h"
+#include "viewer/overlay_text.h"
 
 struct PlatformSettings;
 
@@ -40,7 +41,7 @@ class LiveWindow {
   // picture alone.
   bool save_picture(const std::string& path, bool as_shown);
   // A short note over the picture for a moment ("paused", "volume 60%").
-  void show_note(const std::string& text);
+  void show_note(const std::string& text, uint64_t milliseconds = kNoteMilliseconds);
   // The pointer hides in fullscreen, and in the window a while after it last moved.
   void pointer_moved();
   void hide_idle_pointer();

@@ -208,8 +208,15 @@ void load_pictures() {
   }
 }
 
+Mesh* const meshes[5] = {&mesh_juttu1, &mesh_hieno, &mesh_uhvo, &mesh_laatikko, &mesh_t};
+
+void read_mesh(int32_t slot) {
+  Mesh& m = *meshes[slot];
+  load_3ds_mesh(mesh_slots[slot].file, 0, m.vertex_count, m.vertices, 0, 0, m.face_count, m.faces);
+  compute_vertex_normals(m.vertices, m.vertex_count, m.faces, m.face_count, m.normals);
+}
+
 void load_meshes() {
-  Mesh* const meshes[5] = {&mesh_juttu1, &mesh_hieno, &mesh_uhvo, &mesh_laatikko, &mesh_t};
   for (int32_t i = 0; i < 5; ++i) {
     Mesh& m = *meshes[i];
     m.vertex_count = mesh_slots[i].vertex_count;
@@ -220,14 +227,23 @@ void load_meshes() {
     m.rotated_normals = allocate<MeshVertex>(m.vertex_count);
     m.faces = allocate<MeshFace>(m.face_count);
   }
-  for (int32_t i = 0; i < 5; ++i) {
-    Mesh& m = *meshes[i];
-    load_3ds_mesh(mesh_slots[i].file, 0, m.vertex_count, m.vertices, 0, 0, m.face_count, m.faces);
-    compute_vertex_normals(m.vertices, m.vertex_count, m.faces, m.face_count, m.normals);
-  }
+  for (int32_t i = 0; i < 5; ++i) read_mesh(i);
 }
 
 }  // namespace
+
+void reload_data_file(const char* name) {
+  for (int32_t i = 0; i < 5; ++i) {
+    if (std::strcmp(name, mesh_slots[i].file) != 0) continue;
+    Mesh& m = *meshes[i];
+    std::memset(m.vertices, 0, sizeof(MeshVertex) * m.vertex_count);
+    std::memset(m.normals, 0, sizeof(MeshVertex) * m.vertex_count);
+    std::memset(m.faces, 0, sizeof(MeshFace) * m.face_count);
+    read_mesh(i);
+    return;
+  }
+  load_pictures();
+}
 
 void blur_pass(uint8_t* p) {
   // The last pixel walked reads one byte beyond the picture on its right: that byte

@@ -113,6 +113,12 @@ extern const PictureFile picture_files[kPictureFileRows];
 // lines in text mode; ends in mode 0x13.
 void load_assets();
 
+// A file of the data folder read again, into buffers as load_assets left them: a mesh
+// into its slot, cleared first; a picture with every other picture, in load order, as
+// some take their colours from others. Stops the show as load_assets would on a file it
+// cannot read.
+void reload_data_file(const char* name);
+
 // Allocates every buffer above but the meshes' (zero-filled), as load_assets does first.
 void allocate_asset_buffers();
 

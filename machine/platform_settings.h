@@ -30,6 +30,7 @@ struct PlatformSettings {
   std::string key_script;           // MODE13_KEYS=TICK:KEY,...: viewer keys pressed at those ticks
   int32_t start_effect = 1;         // MODE13_START_EFFECT: the effect the show starts at
   bool loop = false;                // MODE13_LOOP=1: the show starts again after its closing line
+  bool watch = false;               // MODE13_WATCH=1: a changed data file is checked, read again, the effect restarted
   bool frame_stats = false;         // MODE13_FRAME_STATS=1: how the show kept pace, at the end
   int32_t volume_percent = 100;     // MODE13_VOLUME (live): what you hear, 0..100
   bool muted = false;               // MODE13_MUTE=1 (live): start muted

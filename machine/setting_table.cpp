@@ -107,6 +107,10 @@ const SettingTableRow setting_table[] = {
      [](const std::string& v, PlatformSettings& s) { return read_switch(v, &s.inspector); }},
     {"loop", "MODE13_LOOP", "", kSwitch, "after the closing line the show starts again, until Esc",
      [](const std::string& v, PlatformSettings& s) { return read_switch(v, &s.loop); }},
+    {"watch", "MODE13_WATCH", "", kSwitch,
+     "live: when a file of the data folder changes, it is checked, read again and the running effect starts over "
+     "with it; a file that fails the check is refused and the show keeps the one it had",
+     [](const std::string& v, PlatformSettings& s) { return read_switch(v, &s.watch); }},
     {"volume", "MODE13_VOLUME", "N", "a whole number from 0 to 100", "live: the volume you hear, 0..100 (default 100)",
      [](const std::string& v, PlatformSettings& s) { return read_whole(v, 0, 100, &s.volume_percent); }},
     {"mute", "MODE13_MUTE", "", kSwitch, "live: start muted (M unmutes)",

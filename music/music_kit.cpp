@@ -190,7 +190,12 @@ int32_t music_load_module(const char* file_name, MusicModule** module) {
   std::vector<uint8_t> bytes;
   if (const int32_t read = read_module_file(file_name, &bytes); read != kMusicOk) return read;
   if (!player) return kMusicNotPlaying;
+  // Read again while it plays (--watch): the player stops until music_play_module.
+  const bool playing = player->playing();
+  if (playing) backend().hold_audio();
+  player->stop();
   const int32_t result = player->load(std::move(bytes));
+  if (playing) backend().release_audio();
   if (result != kMusicOk) return result;
   loaded_module.player = player.get();
   *module = &loaded_module;

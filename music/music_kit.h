@@ -26,7 +26,7 @@ void music_startup();                  // defaults: any device, 44100 Hz, stereo
 void music_sound_setup();              // the interactive device, rate and mode menus
 int32_t music_measure_refresh();       // in mode 0x13
 int32_t music_init();                  // opens the chosen device, else any, else silence
-int32_t music_load_module(const char* file_name, MusicModule** module);
+int32_t music_load_module(const char* file_name, MusicModule** module);  // again: in place of the one playing
 int32_t music_start_timer(RefreshCallback callback);
 int32_t music_play_module(MusicModule* module, int32_t first_position);
 int32_t music_set_sync_callback(MusicSyncCallback callback);

@@ -20,9 +20,12 @@ struct FrameRules {
   int32_t answer_ticks = 2;       // from a sync's release to the picture that answers it (music_set_answer_ticks)
 };
 
+// Called after each frame of every effect when set (--watch: a look at the data files).
+extern void (*between_frames)();
+
 // The set-up, then frames until the song reaches the end (or the viewer asks for another
 // effect): the ticks since the last frame replayed, the frame drawn, the wait, the copy,
-// the clear, the poll.
+// the clear, the poll, and what the show does between frames.
 template <class State, auto SetUp, auto Tick, auto Draw>
 void run_frames(State& state, const FrameRules& rules) {
   SetUp(state);
@@ -36,6 +39,7 @@ void run_frames(State& state, const FrameRules& rules) {
     copy_page_to_screen(rules.shown_page);
     if (rules.clear_after_copy) std::memset(rules.shown_page, 0, kScreenBytes);
     poll_music_state();
+    if (between_frames) between_frames();
   } while (song_position < end && !effect_jump_pending());
 }
 

@@ -81,6 +81,7 @@ const EffectSlot effect_sequence[kEffectCount] = {
      .rules = {.end_position = 39, .shown_page = page1, .wait = FrameWait::kRetrace}},
 };
 
+void (*between_frames)() = nullptr;
 static EffectHook effect_hook = nullptr;
 static int32_t effect_playing = 0;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "control/assets.h"
 #include "control/frame_clock.h"
@@ -17,12 +18,15 @@
 #include "machine/program_exit.h"
 #include "machine/settings.h"
 #include "music/music_kit.h"
+#include "output/show_record.h"
+#include "show/data_watch.h"
 #include "show/effect_sequence.h"
 #include "show/inspector_source.h"
 #include "show/show_start.h"
 #include "show/usage.h"
 #include "viewer/viewer.h"
 
+static const char* const kModuleFile = "raw5.xm";
 static int32_t manual_sound_setup = 0;
 static int32_t show_help = 0;
 static MusicModule* song_module = nullptr;
@@ -89,7 +93,7 @@ static void init_music(int32_t manual_setup) {
   }
   check_music(music_init());
   console_print("loading da modulah...\n");
-  check_music(music_load_module("raw5.xm", &song_module));
+  check_music(music_load_module(kModuleFile, &song_module));
   set_mode(kModeGraphics);
   check_music(music_start_timer(on_retrace_tick));
 }
@@ -118,10 +122,24 @@ static void on_keyboard_interrupt(uint8_t scancode) {
   exit_program(0);
 }
 
+// With --watch, the files that passed their check: read again into what a launch finds.
+static void read_again_checked_files() {
+  const std::vector<std::string> names = take_checked_files();
+  for (const std::string& name : names) {
+    record_line("read again %s frame_counter %d\n", name.c_str(), frame_counter.load());
+    if (name == kModuleFile)
+      check_music(music_load_module(kModuleFile, &song_module));
+    else
+      reload_data_file(name.c_str());
+  }
+  if (!names.empty()) keep_show_start();
+}
+
 // A jump to effect `effect`: everything as a launch at that effect finds it, the music
 // from the effect's first position.
 static void start_show_at(int32_t effect) {
   return_to_show_start();
+  read_again_checked_files();
   show_next_page_at_once();
   check_music(music_play_module(song_module, first_position_of_effect(effect)));
   poll_music_state();
@@ -135,6 +153,7 @@ int32_t run_show(int argc, char** argv, bool with_config_file) {
   init_music(manual_sound_setup);
   load_assets();
   keep_show_start();
+  between_frames = start_data_watch() ? look_at_data_files : nullptr;
   set_inspector_source(show_inspector_view);
   saved_keyboard_vector = install_keyboard_handler(on_keyboard_interrupt);
   const int32_t first_effect = start_effect_from_environment();

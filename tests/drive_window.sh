@@ -9,7 +9,8 @@
 # PREFIX.video, and where PULSE_SERVER is set, the sound server's mix (its sink "mode13")
 # into PREFIX.raw, 16-bit stereo at 44100 Hz, with each block's wall-clock time in
 # PREFIX.sound); move X Y: the pointer to (X, Y) in the window; pointer FILE: "hidden"
-# into FILE when the pointer shows no pixel, else "shown"). The window is looked up again
+# into FILE when the pointer shows no pixel, else "shown"; replace SOURCE FILE: a copy of
+# SOURCE written beside FILE and renamed over it, as an editor saves). The window is looked up again
 # for every action.
 # Exits with the program's status; 124 when its window never appeared, 125 when the
 # display did not start, 126 when an await timed out or the program did not end within
@@ -110,6 +111,7 @@ d.flush()
 PY
       ;;
     record) record "$window" "${words[1]}" "${words[2]}" ;;
+    replace) cp -- "${words[1]}" "${words[2]}.saving" && mv -f -- "${words[2]}.saving" "${words[2]}" ;;
     move) xdotool mousemove --window "$window" "${words[1]}" "${words[2]}" ;;
     pointer) /usr/bin/python3 - >"${words[1]}" <<'PY'
 from Xlib import display

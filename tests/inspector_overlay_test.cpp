@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "machine/console_font.h"
 #include "tests/test_support.h"
 #include "viewer/inspector_view.h"
+#include "viewer/overlay_text.h"
 
 namespace {
 
@@ -233,4 +235,32 @@ TEST(InspectorOverlay, SyncMarksStandAtTheirTimes) {
 
   view.song_seconds = 0;  // no song length: the strip is an empty panel
   EXPECT_TRUE(lit_columns(drawn(view, 960, 720)).empty());
+}
+
+// A note's lines: its own kept, each broken at the last space that fits the picture's
+// width in the note's letters (38 a line in 320 and in 960x720, 78 in 640x200), a word
+// longer than a line cut.
+TEST(InspectorOverlay, NotesBreakBetweenWordsToFitThePicture) {
+  const std::string long_word(50, 'x');
+  struct Case {
+    std::string text;
+    int32_t width, height;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"paused", 960, 720, {"paused"}},
+      {"greets.pcx is refused: 100x100, where the show reads 320x200\nThe show keeps the one it had.",
+       960,
+       720,
+       {"greets.pcx is refused: 100x100, where", "the show reads 320x200", "The show keeps the one it had."}},
+      {"greets.pcx is refused: 100x100, where the show reads 320x200", 640, 200,
+       {"greets.pcx is refused: 100x100, where the show reads 320x200"}},
+      {"a " + long_word, 320, 200, {"a", long_word.substr(0, 38), long_word.substr(38)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(note_lines(c.text, c.width, c.height), c.lines) << c.text;
+    for (const std::string& line : c.lines) {
+      const NoteLayout layout = note_layout(c.width, c.height, line.size(), c.lines.size());
+      EXPECT_GE(layout.text_x, layout.cell_width / 2) << line << " at " << c.width << "x" << c.height;
+    }
+  }
 }

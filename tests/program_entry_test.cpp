@@ -203,6 +203,19 @@ TEST(ProgramEntry, EscEndsTheShowAtOnce) {
   EXPECT_EQ(record.substr(record.rfind("mode")), "mode 3 tick " + record.substr(record.rfind("tick ") + 5));
 }
 
+// --watch reads nothing again offline, so that every run stays the same: it says so.
+TEST(ProgramEntry, WatchOfflineSaysItActsInTheWindowAndChangesNothing) {
+  const std::string dir = dir_with_short_song("watch_offline");
+  const std::vector<std::string> env = {"MODE13_BACKEND=offline", "MODE13_ESC_AT_TICK=30", "MODE13_RECORD=record.txt"};
+  const RunResult plain = run_show_binary(dir, {"a", "b"}, env);
+  const std::string plain_record = read_text(dir + "/record.txt");
+  const RunResult watched = run_show_binary(dir, {"a", "b", "--watch"}, env);
+  EXPECT_EQ(watched.status, 0);
+  EXPECT_EQ(watched.err, "mode13: --watch acts in the window; the offline show reads its files once\n");
+  EXPECT_EQ(watched.out, plain.out);
+  EXPECT_EQ(read_text(dir + "/record.txt"), plain_record);
+}
+
 TEST(ProgramEntry, FrameStatsAlsoAfterEsc) {
   const std::string dir = dir_with_short_song("stats_esc");
   RunResult r = run_show_binary(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "machine/settings.h"
 #include "machine/ticks.h"
@@ -17,6 +18,7 @@ InspectorSource source = nullptr;
 std::vector<ScriptedKey> key_script;  // MODE13_KEYS, read at each reset
 std::string key_script_error;
 size_t next_scripted_key = 0;
+std::string message;  // posted, not yet taken
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -85,6 +87,10 @@ int32_t take_effect_jump(int32_t current, int32_t effect_count) {
   return std::clamp(jump.effect, 1, effect_count);
 }
 
+void post_viewer_message(const std::string& text) { message = text; }
+
+std::string take_viewer_message() { return std::exchange(message, std::string()); }
+
 bool apply_show_command(const ViewerCommand& command) {
   switch (command.action) {
     case ViewerAction::kNextEffect:
@@ -103,6 +109,7 @@ void press_scripted_keys(int64_t tick, void (*press)(const ViewerCommand& comman
 
 void reset_viewer() {
   active = jump_pending = false;
+  message.clear();
   inspector = platform_settings().inspector;
   next_scripted_key = 0;
   key_script.clear();

@@ -51,6 +51,12 @@ void set_inspector_source(InspectorSource source);
 // The view now, with the platform's part (pause, volume) filled in; false without a source.
 bool current_inspector_view(InspectorView* view);
 
+// A message for the viewer over the picture, from the show (what --watch did with a
+// file); the window takes it with its next events and shows it a while.
+void post_viewer_message(const std::string& text);
+// The message posted since the last call; empty when none was.
+std::string take_viewer_message();
+
 // Jumps and the overlay, the controls both backends share; false for the others.
 bool apply_show_command(const ViewerCommand& command);
 // The scripted keys (MODE13_KEYS) whose tick has come, once the show's effects run.

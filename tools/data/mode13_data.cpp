@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/data/contact_sheet.h"
-#include "tools/data/data_check.h"
+#include "show/data_check.h"
 #include "tools/data/data_set.h"
 #include "tools/data/makers.h"
 #include "tools/song/song.h"

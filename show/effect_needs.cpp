@@ -1,4 +1,4 @@
-#include "tools/data/effect_needs.h"
+#include "show/effect_needs.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "tools/data/data_check.h"
+#include "show/data_check.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include "music/music_kit.h"
 #include "show/effect_sequence.h"
 #include "three_d/mesh_3ds.h"
-#include "tools/data/effect_needs.h"
+#include "show/effect_needs.h"
 
 namespace {
 
@@ -468,19 +468,29 @@ bool report(std::FILE* out, const std::string& name, const Faults& faults) {
 
 }  // namespace
 
+std::vector<std::string> show_file_names() {
+  std::vector<std::string> names;
+  for (const auto& [name, use] : picture_uses()) names.push_back(name);
+  for (const MeshSlot& slot : mesh_slots) names.push_back(slot.file);
+  names.push_back("raw5.xm");
+  return names;
+}
+
+std::vector<std::string> data_file_faults(const std::string& dir, const std::string& name) {
+  const fs::path path = fs::path(dir) / name;
+  for (const auto& [picture, use] : picture_uses())
+    if (picture == name) return check_picture(path, name, use);
+  for (const MeshSlot& slot : mesh_slots)
+    if (slot.file == name) return check_mesh(path, slot);
+  return check_module(path);
+}
+
 int check_data_set(const std::string& dir, std::FILE* out) {
-  const fs::path folder = dir;
   int32_t files = 0, faulty = 0;
-  for (const auto& [name, use] : picture_uses()) {
+  for (const std::string& name : show_file_names()) {
     ++files;
-    faulty += !report(out, name, check_picture(folder / name, name, use));
+    faulty += !report(out, name, data_file_faults(dir, name));
   }
-  for (int32_t i = 0; i < 5; ++i) {
-    ++files;
-    faulty += !report(out, mesh_slots[i].file, check_mesh(folder / mesh_slots[i].file, mesh_slots[i]));
-  }
-  ++files;
-  faulty += !report(out, "raw5.xm", check_module(folder / "raw5.xm"));
   if (faulty == 0)
     std::fprintf(out, "all %d files ok: the show will play as designed\n", files);
   else
