@@ -56,12 +56,12 @@ void draw_page(const uint8_t* video, const uint8_t* dac) {
   static std::vector<uint32_t> pixels, overlay;
   const int32_t width = std::max(320, EM_ASM_INT({ return Module.mode13PictureWidth(); }));
   const int32_t height = width * 3 / 4;
-  scaler.resize(width, height, viewer_state().filter);
+  scaler.resize(width, height, viewer_state().filter, PixelOrder::kAbgr);
   pixels.resize(static_cast<size_t>(width) * height);
   uint32_t table[256];
   build_argb_table(dac, table);
   for (uint32_t& c : table) c = swap_red_blue(c);
-  scaler.scale(video, table, pixels.data(), width * 4);  // it blends each byte alone
+  scaler.scale(video, table, pixels.data(), width * 4);
   InspectorView view;
   if (inspector_shown() && current_inspector_view(&view)) {
     overlay.resize(pixels.size());

@@ -66,11 +66,12 @@ VgaScaler::Taps VgaScaler::nearest_taps(int32_t source_size, int32_t size) {
   return taps;
 }
 
-void VgaScaler::resize(int32_t width, int32_t height, PictureFilter filter) {
-  if (width == width_ && height == height_ && filter == filter_) return;
+void VgaScaler::resize(int32_t width, int32_t height, PictureFilter filter, PixelOrder order) {
+  if (width == width_ && height == height_ && filter == filter_ && order == order_) return;
   width_ = width;
   height_ = height;
   filter_ = filter;
+  order_ = order;
   // The crt widens pixel for pixel and softens after, but averages where it shrinks.
   const bool nearest_columns =
       filter == PictureFilter::kSharp || (filter == PictureFilter::kCrt && width >= kScreenWidth);
@@ -109,8 +110,9 @@ void VgaScaler::set_up_crt() {
   bright_gain_.assign(row_bytes, 64);
   const double depth = kMaskDepth * std::clamp((width_ / static_cast<double>(kScreenWidth) - 1) / 2, 0.0, 1.0);
   for (int32_t x = 0; x < width_; ++x)
-    for (int32_t c = 0; c < 3; ++c) {  // bytes 2, 1, 0: red, green, blue, on columns x % 3 == 0, 1, 2
-      const double mask = x % 3 == 2 - c ? 1 + depth : 1 - depth / 2;
+    for (int32_t c = 0; c < 3; ++c) {  // red, green, blue on columns x % 3 == 0, 1, 2
+      const int32_t colour = order_ == PixelOrder::kArgb ? 2 - c : c;  // byte c's: 0 red, 1 green, 2 blue
+      const double mask = x % 3 == colour ? 1 + depth : 1 - depth / 2;
       bright_gain_[static_cast<size_t>(x) * 4 + c] = static_cast<uint8_t>(std::lround(kBrightLine * mask));
     }
 }

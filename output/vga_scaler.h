@@ -15,17 +15,23 @@
 
 #include "machine/picture_filter.h"
 
+// Where the colours sit in a 32-bit pixel: 0xAARRGGBB (the window's, the PNG writer's),
+// or 0xAABBGGRR (a canvas's RGBA bytes).
+enum class PixelOrder { kArgb, kAbgr };
+
 class VgaScaler {
  public:
-  // The size of the picture to make (its place in the window or frame, without bars) and
-  // the filter to make it with.
-  void resize(int32_t width, int32_t height, PictureFilter filter = PictureFilter::kSmooth);
+  // The size of the picture to make (its place in the window or frame, without bars), the
+  // filter to make it with and the order of the colour table's pixels.
+  void resize(int32_t width, int32_t height, PictureFilter filter = PictureFilter::kSmooth,
+              PixelOrder order = PixelOrder::kArgb);
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   PictureFilter filter() const { return filter_; }
-  // `page` through the colour table `argb` into width x height ARGB pixels, rows
-  // `pitch_bytes` apart. Each byte of a pixel is filtered alone, so a table in another
-  // byte order (RGBA) comes out in that order; the top byte (alpha) stays as it is.
+  // `page` through the colour table `argb` into width x height pixels in the table's
+  // order (resize's), rows `pitch_bytes` apart. Each byte of a pixel is filtered alone but
+  // for the crt's shadow mask, which falls on each colour by its place; the top byte
+  // (alpha) stays as it is.
   void scale(const uint8_t* page, const uint32_t* argb, uint32_t* out, int32_t pitch_bytes);
 
  private:
@@ -48,6 +54,7 @@ class VgaScaler {
 
   int32_t width_ = 0, height_ = 0;
   PictureFilter filter_ = PictureFilter::kSmooth;
+  PixelOrder order_ = PixelOrder::kArgb;
   // Each output column's taps on a page row, one list after another: column x's are
   // column_taps_[column_first_[x] .. column_first_[x + 1]).
   std::vector<int32_t> column_first_;

@@ -40,10 +40,10 @@ struct Greys {
 // The picture of `page` at width x height, rows `pitch` pixels apart (the margin beyond
 // the width keeps the value 0xDEADBEEF when nothing is written there).
 std::vector<uint32_t> scaled(const Bytes& page, const uint32_t* argb, Size size, PictureFilter filter,
-                             int32_t pitch = 0) {
+                             int32_t pitch = 0, PixelOrder order = PixelOrder::kArgb) {
   if (pitch == 0) pitch = size.width;
   VgaScaler scaler;
-  scaler.resize(size.width, size.height, filter);
+  scaler.resize(size.width, size.height, filter, order);
   std::vector<uint32_t> out(static_cast<size_t>(pitch) * size.height + 1, 0xDEADBEEF);
   scaler.scale(page.data(), argb, out.data(), pitch * 4);
   return out;
@@ -172,6 +172,23 @@ TEST(VgaScaler, EveryFilterFillsItsPlaceAndNothingElse) {
           ASSERT_EQ(out[static_cast<size_t>(y) * pitch + x], 0xDEADBEEFu) << what << " margin of row " << y;
       }
       EXPECT_EQ(out.back(), 0xDEADBEEFu) << what;
+    }
+}
+
+// A canvas's table (red and blue trade places) gives the window's picture with red and
+// blue traded, pixel for pixel, in every filter: the crt's mask too falls on each colour.
+TEST(VgaScaler, EveryFilterDrawsACanvasTableAsTheWindowsOne) {
+  const Bytes page = pattern_bytes(kScreenBytes, 5);
+  const Colours colours;
+  const auto red_blue_traded = [](uint32_t c) { return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16; };
+  uint32_t canvas[256];
+  for (int32_t c = 0; c < 256; ++c) canvas[c] = red_blue_traded(colours.argb[c]);
+  for (const PictureFilter filter : {PictureFilter::kSmooth, PictureFilter::kSharp, PictureFilter::kCrt})
+    for (const Size size : {Size{960, 720}, Size{1440, 1080}}) {
+      std::vector<uint32_t> window = scaled(page, colours.argb, size, filter);
+      for (size_t i = 0; i + 1 < window.size(); ++i) window[i] = red_blue_traded(window[i]);  // not the end mark
+      EXPECT_TRUE(scaled(page, canvas, size, filter, 0, PixelOrder::kAbgr) == window)
+          << filter_name(filter) << " " << size.width << "x" << size.height;
     }
 }
 

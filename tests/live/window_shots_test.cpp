@@ -2,6 +2,7 @@
 // picture alone, the viewer's keys leave a short note in the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,3 +107,37 @@ TEST(WindowShots, FiltersInTheWindowAndFCyclesThem) {
 }
 
 }  // namespace
+
+// Each filter draws a frame in the window as the capture draws it, pixel for pixel:
+// effect 7 stands still for its first 33 ticks, so the window's picture at tick 15 is
+// the capture's of tick 15 whenever the window took it.
+TEST(WindowShots, EachFilterDrawsAFrameAsTheCaptureDoes) {
+  const std::string dir = fresh_show_dir("shots_filters_alike");
+  for (const std::string filter : {"smooth", "sharp", "crt"}) {
+    SCOPED_TRACE(filter);
+    const RunResult window = run_in_window(
+        dir, {"a", "b"},
+        {"MODE13_START_EFFECT=7", "MODE13_FILTER=" + filter, "MODE13_WINDOW_SIZE=960x720",
+         "MODE13_SCREENSHOT=" + filter + ".png", "MODE13_SCREENSHOT_AT_TICK=15", "MODE13_ESC_AT_TICK=40"},
+        "");
+    ASSERT_EQ(window.status, 0) << window.err;
+    const RunResult capture = run_program(
+        dir, MODE13_CAPTURE,
+        {"--from-effect", "7", "--to-effect", "7", "--lossless", "--size", "960x720", "--filter", filter,
+         "--no-progress", "--force", ".", "capture.mkv"},
+        {"MODE13_ESC_AT_TICK=20"});
+    ASSERT_EQ(capture.status, 0) << capture.err;
+    ASSERT_EQ(std::system(("cd " + dir + " && ffmpeg -v error -y -i capture.mkv -vf 'select=eq(n\\,14)' -frames:v 1 " +
+                           filter + "-capture.png").c_str()),
+              0);
+    Picture shown, captured;
+    ASSERT_TRUE(read_png(dir + "/" + filter + ".png", &shown));
+    ASSERT_TRUE(read_png(dir + "/" + filter + "-capture.png", &captured));
+    ASSERT_EQ(shown.width, 960);
+    ASSERT_EQ(shown.height, 720);
+    ASSERT_EQ(captured.rgb.size(), shown.rgb.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < shown.rgb.size(); ++i) differ += shown.rgb[i] != captured.rgb[i];
+    EXPECT_EQ(differ, 0u) << "bytes of the window's picture unlike the capture's";
+  }
+}

@@ -73,7 +73,8 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 export async function openBrowser() {
   const browser = await launchChromium();
   const { send, listeners } = await connect(browser.url);
-  const open = async (url) => {
+  // `setup(command)`, when given, runs before the page loads (its size, a script of the test's).
+  const open = async (url, setup) => {
     const { browserContextId } = await send("Target.createBrowserContext");
     const { targetId } = await send("Target.createTarget", { url: "about:blank", browserContextId });
     const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
@@ -87,6 +88,7 @@ export async function openBrowser() {
     await send("Runtime.enable", {}, sessionId);
     await send("Log.enable", {}, sessionId);
     await send("Page.enable", {}, sessionId);
+    if (setup) await setup((method, params = {}) => send(method, params, sessionId));
     await send("Page.navigate", { url }, sessionId);
     const evaluate = async (expression) =>
       (await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true }, sessionId)).result.value;
@@ -120,10 +122,10 @@ export async function openBrowser() {
   return { open, close };
 }
 
-// A page at `url` in a fresh browser, which its `close` ends.
-export async function openPage(url) {
+// A page at `url` in a fresh browser, which its `close` ends (`setup` as for open).
+export async function openPage(url, setup) {
   const browser = await openBrowser();
-  const page = await browser.open(url);
+  const page = await browser.open(url, setup);
   return { ...page, close: browser.close };
 }
 

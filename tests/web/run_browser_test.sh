@@ -4,7 +4,8 @@
 # Chromium against the native offline record: up to tick 2000 from the start, and a
 # stretch of effect 9; then the page in normal mode, its ticks on the music's clock and
 # its canvas against the native pictures; and, in normal mode, effect 9's flashes against
-# its W rows by the music heard. MODE13_WEB_SHOTS=PREFIX keeps its screenshots.
+# its W rows by the music heard; and each filter's picture against the capture's.
+# MODE13_WEB_SHOTS=PREFIX keeps its screenshots.
 # Needs the site (scripts/web) and the native build (build/mode13).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,6 +32,16 @@ compare 1500 100:9
 (cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_ESC_AT_TICK=1400 \
   MODE13_FRAMES_DIR="$frames" MODE13_FRAMES_EVERY=4 "$root/build/mode13" a b >/dev/null)
 node --experimental-websocket "$root/tests/web/normal_mode.mjs" "$site" "$record" "$frames" ${MODE13_WEB_SHOTS:-}
+# Each filter in the page as in the capture: a frame of effect 7's still start at 960x720.
+(cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_START_EFFECT=7 MODE13_ESC_AT_TICK=20 \
+  "$root/build/mode13" a b >/dev/null)
+crc=$(sed -n 's/^frame [0-9]* tick 15 crc \([0-9a-f]*\)$/\1/p' "$record")
+for filter in smooth sharp crt; do
+  MODE13_ESC_AT_TICK=20 "$root/build/mode13-capture" --from-effect 7 --to-effect 7 --lossless --size 960x720 \
+    --filter $filter --no-progress "$data" "$frames/$filter.mkv" >/dev/null 2>&1
+  ffmpeg -v error -i "$frames/$filter.mkv" -vf 'select=eq(n\,14)' -frames:v 1 "$frames/$filter.png"
+done
+node --experimental-websocket "$root/tests/web/filters_alike.mjs" "$site" "$frames" "$crc"
 # Flash to beat: the page jumps to effect 9 with the music playing and its flashes are
 # timed against its W rows; the native record says where effect 9's music starts.
 (cd "$data" && MODE13_BACKEND=offline MODE13_RECORD="$record" MODE13_START_EFFECT=9 MODE13_ESC_AT_TICK=10 \

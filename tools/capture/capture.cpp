@@ -38,7 +38,12 @@ static int32_t whole_multiple(int32_t width, int32_t height) {
   return n >= 1 && width == n * kScreenWidth && height == n * kScreenHeight ? n : 0;
 }
 
-static bool own_scaling(const CaptureOptions& o) { return o.inspector || o.filter != PictureFilter::kSmooth; }
+// The inspector, the filters other than smooth, and a lossless video at a size other than
+// 320x200's whole multiples are drawn by the window's own scaler, pixel for pixel as the
+// window shows them; the rest FFmpeg scales (smooth the same to 59 dB, in YUV).
+static bool own_scaling(const CaptureOptions& o) {
+  return o.inspector || o.filter != PictureFilter::kSmooth || (o.lossless && !whole_multiple(o.width, o.height));
+}
 
 std::string vga_scale_filter(int32_t width, int32_t height) {
   auto n = [](int32_t v) { return std::to_string(v); };
@@ -395,8 +400,6 @@ int run_capture(const CaptureOptions& options) {
   s.options.progress = options.progress && ::isatty(STDERR_FILENO);
   if (!video_mode(options)) s.options.frames_dir = fs::absolute(options.frames_dir).string();
   s.held.resize(kFrameBytes);
-  // The inspector, and the filters other than the smooth one FFmpeg makes, are drawn here
-  // at the video's size by the window's own scaler.
   if (own_scaling(options)) s.drawn_frame = std::make_unique<InspectorFrame>(options.width, options.height, options.filter);
   s.first_frame = static_cast<int64_t>(std::ceil(options.from_seconds / kVgaTickRate.period()));
   if (options.to_seconds >= 0) s.end_frame = static_cast<int64_t>(std::ceil(options.to_seconds / kVgaTickRate.period()));
