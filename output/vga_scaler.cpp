@@ -108,6 +108,7 @@ void VgaScaler::set_up_crt() {
   const size_t row_bytes = static_cast<size_t>(width_) * 4;
   beam_row_.assign(row_bytes + 8, 0);
   bright_gain_.assign(row_bytes, 64);
+  softened_.assign(row_bytes, 0);
   const double depth = kMaskDepth * std::clamp((width_ / static_cast<double>(kScreenWidth) - 1) / 2, 0.0, 1.0);
   for (int32_t x = 0; x < width_; ++x)
     for (int32_t c = 0; c < 3; ++c) {  // red, green, blue on columns x % 3 == 0, 1, 2
@@ -159,6 +160,7 @@ void VgaScaler::draw_scanlines(const uint8_t* page, const uint32_t* argb, uint32
   auto* widened = reinterpret_cast<uint32_t*>(beam_row_.data());  // a pixel more at either end
   const uint8_t* middle = beam_row_.data() + 4;
   const uint8_t* bright_gain = bright_gain_.data();
+  uint8_t* softened = softened_.data();
   int32_t output_row = 0;
   for (int32_t y = 0; y < kScreenHeight; ++y) {
     widen_row(page + y * kScreenWidth, argb, widened + 1);
@@ -166,9 +168,13 @@ void VgaScaler::draw_scanlines(const uint8_t* page, const uint32_t* argb, uint32
     widened[width_ + 1] = widened[width_];
     uint8_t* bright = kept_row(2 * y);
     uint8_t* dark = kept_row(2 * y + 1);
+    // Two passes, each simple enough for the compiler to vectorise (in the web page too).
     for (size_t i = 0; i < row_bytes; ++i) {
       const auto sides = static_cast<uint8_t>((middle[i - 4] + middle[i + 4] + 1) >> 1);
-      const auto value = static_cast<uint8_t>((sides + middle[i] + 1) >> 1);
+      softened[i] = static_cast<uint8_t>((sides + middle[i] + 1) >> 1);
+    }
+    for (size_t i = 0; i < row_bytes; ++i) {
+      const uint8_t value = softened[i];
       const auto level = static_cast<int16_t>(static_cast<int16_t>(value * bright_gain[i] + 32) >> 6);
       const auto lit = static_cast<uint8_t>(std::min<int16_t>(level, 255));
       bright[i] = lit;

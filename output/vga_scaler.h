@@ -65,8 +65,9 @@ class VgaScaler {
   int32_t kept_rows_ = 0;
   std::vector<uint8_t> widened_;
   std::vector<uint16_t> sum_;  // one output row's blend
-  // crt: a page row widened, with a pixel more at either end; the gain of every byte of
-  // a bright line, in 64ths (the mask in it).
+  // crt: a page row widened, with a pixel more at either end; the same softened; the gain
+  // of every byte of a bright line, in 64ths (the mask in it).
   std::vector<uint8_t> beam_row_;
+  std::vector<uint8_t> softened_;
   std::vector<uint8_t> bright_gain_;
 };
