@@ -460,13 +460,17 @@ bool report(std::FILE* out, const std::string& name, const Faults& faults) {
     std::fprintf(out, "ok %s\n", name.c_str());
     return true;
   }
-  std::string line = name + ": ";
-  for (size_t i = 0; i < faults.size(); ++i) line += (i ? " | " : "") + faults[i];
-  std::fprintf(out, "%s\n", line.c_str());
+  std::fprintf(out, "%s: %s\n", name.c_str(), faults_text(faults).c_str());
   return false;
 }
 
 }  // namespace
+
+std::string faults_text(const std::vector<std::string>& faults) {
+  std::string text;
+  for (size_t i = 0; i < faults.size(); ++i) text += (i ? " | " : "") + faults[i];
+  return text;
+}
 
 std::vector<std::string> show_file_names() {
   std::vector<std::string> names;

@@ -14,6 +14,8 @@ std::vector<std::string> show_file_names();
 // What is wrong with the named file of DIR, each "what is wrong; what the show would do
 // with it"; empty when the show will play it as designed.
 std::vector<std::string> data_file_faults(const std::string& dir, const std::string& name);
+// A file's faults in one line, as the check writes them: "A | B".
+std::string faults_text(const std::vector<std::string>& faults);
 
 // Writes the lines to `out`; 0 when the show will play as designed, 1 otherwise.
 int check_data_set(const std::string& dir, std::FILE* out);

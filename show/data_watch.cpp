@@ -48,17 +48,11 @@ std::vector<WatchedFile> files;
 std::vector<std::string> checked;  // passed, not yet read again
 Clock::time_point next_look;
 
-std::string joined(const std::vector<std::string>& faults) {
-  std::string text;
-  for (size_t i = 0; i < faults.size(); ++i) text += (i ? " | " : "") + faults[i];
-  return text;
-}
-
 // A file that has settled after a change: checked, then taken or refused.
 bool check_changed_file(const std::string& name) {
   const std::vector<std::string> faults = data_file_faults(data_folder(), name);
   if (!faults.empty()) {
-    const std::string reason = joined(faults);
+    const std::string reason = faults_text(faults);
     std::fprintf(stderr, "mode13: %s is refused, the show keeps the one it had: %s\n", name.c_str(), reason.c_str());
     std::fflush(stderr);
     record_line("refused %s frame_counter %d\n", name.c_str(), frame_counter.load());
