@@ -300,7 +300,12 @@ TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
   std::printf("flash after row, ms, as heard and seen: median %.1f, from %.1f to %.1f, %zu flashes\n",
               late[late.size() / 2], late.front(), late.back(), late.size());
   EXPECT_LE(std::abs(late[late.size() / 2]), 8.0) << "median ms from the row heard to its flash seen; all:" << all;
-  EXPECT_LE(*std::max_element(nearest.begin(), nearest.end()), 1000.0 / kTickRate)
+#ifdef __SANITIZE_ADDRESS__  // an instrumented build on a busy machine keeps real time only roughly
+  const double most_ms = 2000.0 / kTickRate;
+#else
+  const double most_ms = 1000.0 / kTickRate;
+#endif
+  EXPECT_LE(*std::max_element(nearest.begin(), nearest.end()), most_ms)
       << "ms from row to flash, by the tick each row was released at:" << each;
 }
 
