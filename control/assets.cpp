@@ -232,17 +232,22 @@ void load_meshes() {
 
 }  // namespace
 
-void reload_data_file(const char* name) {
-  for (int32_t i = 0; i < 5; ++i) {
-    if (std::strcmp(name, mesh_slots[i].file) != 0) continue;
-    Mesh& m = *meshes[i];
+void reload_data_files(const std::vector<std::string>& names) {
+  bool pictures = false;
+  for (const std::string& name : names) {
+    int32_t slot = 0;
+    while (slot < 5 && name != mesh_slots[slot].file) ++slot;
+    if (slot == 5) {
+      pictures = true;
+      continue;
+    }
+    Mesh& m = *meshes[slot];
     std::memset(m.vertices, 0, sizeof(MeshVertex) * m.vertex_count);
     std::memset(m.normals, 0, sizeof(MeshVertex) * m.vertex_count);
     std::memset(m.faces, 0, sizeof(MeshFace) * m.face_count);
-    read_mesh(i);
-    return;
+    read_mesh(slot);
   }
-  load_pictures();
+  if (pictures) load_pictures();
 }
 
 void blur_pass(uint8_t* p) {

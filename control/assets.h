@@ -3,6 +3,7 @@
 // filled once by load_assets, never freed, read by the effects under these names.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "three_d/mesh.h"
@@ -113,11 +114,11 @@ extern const PictureFile picture_files[kPictureFileRows];
 // lines in text mode; ends in mode 0x13.
 void load_assets();
 
-// A file of the data folder read again, into buffers as load_assets left them: a mesh
-// into its slot, cleared first; a picture with every other picture, in load order, as
-// some take their colours from others. Stops the show as load_assets would on a file it
-// cannot read.
-void reload_data_file(const char* name);
+// Pictures and meshes of the data folder read again, into buffers as load_assets left
+// them: each mesh into its slot, cleared first; any picture with every other picture,
+// once, in load order, as some take their colours from others. Stops the show as
+// load_assets would on a file it cannot read.
+void reload_data_files(const std::vector<std::string>& names);
 
 // Allocates every buffer above but the meshes' (zero-filled), as load_assets does first.
 void allocate_asset_buffers();

@@ -1,5 +1,6 @@
 #include "show/program_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,15 +125,16 @@ static void on_keyboard_interrupt(uint8_t scancode) {
 
 // With --watch, the files that passed their check: read again into what a launch finds.
 static void read_again_checked_files() {
-  const std::vector<std::string> names = take_checked_files();
-  for (const std::string& name : names) {
+  std::vector<std::string> names = take_checked_files();
+  if (names.empty()) return;
+  for (const std::string& name : names)
     record_line("read again %s frame_counter %d\n", name.c_str(), frame_counter.load());
-    if (name == kModuleFile)
-      check_music(music_load_module(kModuleFile, &song_module));
-    else
-      reload_data_file(name.c_str());
+  if (const auto module = std::find(names.begin(), names.end(), kModuleFile); module != names.end()) {
+    check_music(music_load_module(kModuleFile, &song_module));
+    names.erase(module);
   }
-  if (!names.empty()) keep_show_start();
+  reload_data_files(names);
+  keep_show_start();
 }
 
 // A jump to effect `effect`: everything as a launch at that effect finds it, the music
