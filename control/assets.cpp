@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -208,7 +209,8 @@ void load_pictures() {
   }
 }
 
-Mesh* const meshes[5] = {&mesh_juttu1, &mesh_hieno, &mesh_uhvo, &mesh_laatikko, &mesh_t};
+constexpr int32_t kMeshSlots = static_cast<int32_t>(std::size(mesh_slots));
+Mesh* const meshes[kMeshSlots] = {&mesh_juttu1, &mesh_hieno, &mesh_uhvo, &mesh_laatikko, &mesh_t};
 
 void read_mesh(int32_t slot) {
   Mesh& m = *meshes[slot];
@@ -217,7 +219,7 @@ void read_mesh(int32_t slot) {
 }
 
 void load_meshes() {
-  for (int32_t i = 0; i < 5; ++i) {
+  for (int32_t i = 0; i < kMeshSlots; ++i) {
     Mesh& m = *meshes[i];
     m.vertex_count = mesh_slots[i].vertex_count;
     m.face_count = mesh_slots[i].face_count;
@@ -227,7 +229,7 @@ void load_meshes() {
     m.rotated_normals = allocate<MeshVertex>(m.vertex_count);
     m.faces = allocate<MeshFace>(m.face_count);
   }
-  for (int32_t i = 0; i < 5; ++i) read_mesh(i);
+  for (int32_t i = 0; i < kMeshSlots; ++i) read_mesh(i);
 }
 
 }  // namespace
@@ -236,8 +238,8 @@ void reload_data_files(const std::vector<std::string>& names) {
   bool pictures = false;
   for (const std::string& name : names) {
     int32_t slot = 0;
-    while (slot < 5 && name != mesh_slots[slot].file) ++slot;
-    if (slot == 5) {
+    while (slot < kMeshSlots && name != mesh_slots[slot].file) ++slot;
+    if (slot == kMeshSlots) {
       pictures = true;
       continue;
     }

@@ -2,8 +2,8 @@
 // A folder of the show's files checked against what the show needs from each, for
 // `mode13-data --check DIR` and for --watch before it reads a changed file again: the
 // loaders' table in control/assets.h, the mesh slots of control/mesh_slots.h, the effect
-// table's end positions and the effects' needs in show/effect_needs.h. A line a file, "ok NAME" or "NAME: what is wrong; what the
-// show would do with it", then a summary line.
+// table's end positions and the effects' needs in show/effect_needs.h. A line a file,
+// "ok NAME" or "NAME: what is wrong; what the show would do with it", then a summary line.
 #include <cstdio>
 #include <string>
 #include <vector>

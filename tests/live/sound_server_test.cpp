@@ -20,6 +20,11 @@ namespace {
 constexpr int64_t kRate = 44100;  // what with_pulse.sh records: 16-bit stereo at this rate
 constexpr double kTickRate = 70.086;
 constexpr int64_t kEscAtTick = 2200;  // about 30 s of the show after its start-up
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kInstrumented = true;  // the sanitizer build
+#else
+constexpr bool kInstrumented = false;
+#endif
 
 // A sample louder than this (-30 dBFS) is music; the first and last such bound it.
 constexpr int32_t kLoud = 1000;
@@ -134,15 +139,15 @@ TEST(SoundServer, TheMusicReachesTheServerWholeWithoutDropouts) {
       << "music heard from " << static_cast<double>(music.first) / kRate << " s";
 
   const std::vector<Span> gaps = silences(sound, music, kShortestDropout);
-  std::printf("%s in %.1f s of music\n", describe(gaps).c_str(), music.seconds());
-#ifdef __SANITIZE_ADDRESS__
+  const std::string told = describe(gaps) + " in " + std::to_string(music.seconds()) + " s of music";
+  std::printf("%s\n", told.c_str());
   // Instrumented, the process stalls now and then on a busy machine, its sound thread with
   // it (a stall of 66 ms, the server's queue, seen once in four runs beside a -j4 build):
   // that tells of the instrumentation, not of the show. The optimized build's run of this
-  // test holds the guard; here the gaps are only told.
-#else
-  EXPECT_TRUE(gaps.empty()) << describe(gaps) << " in " << music.seconds() << " s of music";
-#endif
+  // test holds the guard; in the sanitizer build it only tells the gaps.
+  if (!kInstrumented) {
+    EXPECT_TRUE(gaps.empty()) << told;
+  }
 
   // The same music with a 5 ms gap cut in halfway: found.
   Stereo cut = sound;
@@ -309,11 +314,8 @@ TEST(SoundServer, FlashesReachTheScreenAsTheServerPlaysTheirRows) {
   std::printf("flash after row, ms, as heard and seen: median %.1f, from %.1f to %.1f, %zu flashes\n",
               late[late.size() / 2], late.front(), late.back(), late.size());
   EXPECT_LE(std::abs(late[late.size() / 2]), 8.0) << "median ms from the row heard to its flash seen; all:" << all;
-#ifdef __SANITIZE_ADDRESS__  // an instrumented build on a busy machine keeps real time only roughly
-  const double most_ms = 2000.0 / kTickRate;
-#else
-  const double most_ms = 1000.0 / kTickRate;
-#endif
+  // An instrumented build on a busy machine keeps real time only roughly.
+  const double most_ms = (kInstrumented ? 2000.0 : 1000.0) / kTickRate;
   EXPECT_LE(*std::max_element(nearest.begin(), nearest.end()), most_ms)
       << "ms from row to flash, by the tick each row was released at:" << each;
 }
